@@ -1,0 +1,14 @@
+#pragma once
+
+namespace App {
+
+// The process exit statuses. Tools and tests check these numbers, so they never change.
+enum ExitStatus : int {
+    kExitDone = 0,
+    kExitBadUsage = 2,      // bad command line or script (also a script step that cannot run)
+    kExitBadContent = 3,    // authored content failed validation
+    kExitStoreFailed = 4,   // the preference store cannot be opened
+    kExitWaitTimedOut = 5,  // a script's `wait` ran out of time
+};
+
+}  // namespace App

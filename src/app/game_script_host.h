@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "app/script_player.h"
+
+namespace App {
+
+class GameSession;
+
+// Carries script commands into the running game through the same paths a player uses:
+// pointer commands become the primary pointer, `raise` raises a hub event by name.
+class GameScriptHost : public ScriptHost {
+public:
+    explicit GameScriptHost(GameSession& session) : session_(session) {}
+
+    double GameTime() override;
+    void PointerDown(float xFrac, float yFrac) override;
+    void PointerMove(float xFrac, float yFrac) override;
+    void PointerUp() override;
+    bool Click(const std::string& element, std::string* error) override;
+    bool RaiseEvent(const std::string& name, std::string* error) override;
+    bool Screenshot(const std::string& file, std::string* error) override;
+    void Quit() override { quit_ = true; }
+
+    bool quitRequested() const { return quit_; }
+
+private:
+    GameSession& session_;
+    bool quit_ = false;
+};
+
+}  // namespace App

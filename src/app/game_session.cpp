@@ -1,0 +1,96 @@
+#include "app/game_session.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/exit_status.h"
+#include "game_flow/startup/game_content.h"
+#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "platform/engine.h"
+#include "platform/input/pointer_input.h"
+#include "platform/random/clock.h"
+#include "platform/random/random.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/store/sqlite_preference_store.h"
+#include "platform/tween/tweener.h"
+
+namespace App {
+
+namespace {
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
+}
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession() {
+    // The scene goes first: its components still talk to the tweener and the input, which in
+    // turn unregister from the engine.
+    if (engine_) engine_->Shutdown();
+    tweener_.reset();
+    pointer_.reset();
+    engine_.reset();
+}
+
+int GameSession::Start(const Options& options, const std::string& contentDir, std::string* error) {
+    Enums::AbTestingManager::ResetToDefaults();
+    for (const AbOverride& ab : options.abOverrides) {
+        std::string why;
+        if (!Enums::AbTestingManager::ApplyOverride(ab.name, ab.value, &why)) {
+            *error = "nail-parlour: --ab " + ab.name + "=" + ab.value + ": " + why;
+            return kExitBadUsage;
+        }
+    }
+
+    engine_ = std::make_unique<np::Engine>();
+    tweener_ = std::make_unique<np::Tweener>(*engine_);
+    pointer_ = std::make_unique<np::PointerInput>(*engine_);
+    pointer_->ReportScreenSize(options.width, options.height);
+    content_ = std::make_unique<GameLoop::GameContent>();
+
+    // Content is checked before the store is opened, so bad content never touches progress.
+    std::string why;
+    if (!GameLoop::LoadGameContent(*engine_, contentDir, *content_, &why)) {
+        *error = "nail-parlour: bad content: " + why;
+        return kExitBadContent;
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        *error = "nail-parlour: data folder " + options.dataDir + ": " + ec.message();
+        return kExitStoreFailed;
+    }
+    const std::string storePath = (std::filesystem::path(options.dataDir) / "prefs.sqlite").string();
+    auto store = np::SqlitePreferenceStore::Open(storePath, &why);
+    if (!store) {
+        *error = "nail-parlour: " + why;
+        return kExitStoreFailed;
+    }
+    engine_->SetPreferenceStore(std::move(store));
+
+    if (options.seed) {
+        // A seeded run is the same run every time: random draws and the local clock both
+        // follow the seed and the game's own time.
+        engine_->random().InitState(*options.seed);
+        auto clock = std::make_unique<np::ManualClock>();
+        clockStartTicks_ = clock->NowTicks() + static_cast<std::int64_t>(*options.seed) * kTicksPerSecond;
+        clock->SetTicks(clockStartTicks_);
+        engine_->SetClock(std::move(clock));
+        gameClock_ = true;
+    }
+
+    GameLoop::RegisterGameplayScene(*engine_, *content_);
+    engine_->scenes().LoadScene("Gameplay");
+    return kExitDone;
+}
+
+void GameSession::Step(double seconds) {
+    engine_->BeginFrame(seconds);
+    engine_->EndFrame();
+    if (gameClock_) {
+        auto& clock = static_cast<np::ManualClock&>(engine_->clock());
+        clock.SetTicks(clockStartTicks_ + static_cast<std::int64_t>(engine_->time().unscaledTime * kTicksPerSecond));
+    }
+}
+
+}  // namespace App

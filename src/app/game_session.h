@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/frame_stats.h"
+
+namespace np {
+class Engine;
+class PointerInput;
+class Tweener;
+}  // namespace np
+namespace GameLoop {
+struct GameContent;
+}
+
+namespace App {
+
+// One run of the game: the engine with its systems, the content, the store and the
+// "Gameplay" scene, stepped frame by frame by the headless or the window loop.
+class GameSession {
+public:
+    GameSession();
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads content, opens the store and loads the gameplay scene. On failure returns the exit
+    // status with one error line in *error; nothing stored is changed.
+    int Start(const Options& options, const std::string& contentDir, std::string* error);
+    // One simulated frame of `seconds`.
+    void Step(double seconds);
+
+    np::Engine& engine() { return *engine_; }
+    np::PointerInput& pointer() { return *pointer_; }
+    FrameStats& stats() { return stats_; }
+
+private:
+    std::unique_ptr<np::Engine> engine_;
+    std::unique_ptr<np::Tweener> tweener_;
+    std::unique_ptr<np::PointerInput> pointer_;
+    std::unique_ptr<GameLoop::GameContent> content_;
+    FrameStats stats_;
+    bool gameClock_ = false;
+    std::int64_t clockStartTicks_ = 0;
+};
+
+}  // namespace App

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "game_flow/progress/game_setting_data.h"
+#include "game_flow/records/customer_data.h"
+#include "game_flow/records/nail_decoration_database.h"
+#include "game_flow/records/sale_day.h"
+#include "game_flow/records/sales_day_data.h"
+#include "game_flow/singletons/singleton.h"
+#include "game_flow/vocabulary/activity_identifier.h"
+#include "game_flow/vocabulary/color_id.h"
+#include "platform/events/hub_event.h"
+#include "platform/math/color.h"
+#include "platform/scene/ref.h"
+#include "platform/time/routine.h"
+#include "game_flow/trace/trace_values.h"
+#include "services/voice_over.h"
+
+namespace np {
+class Texture;
+}
+namespace NailArt {
+struct NailArtData;
+struct NailColorsData;
+class ColorStoreData;
+}  // namespace NailArt
+namespace Interaction {
+class InteractableEntity;
+}
+namespace UI {
+class GamePlayUiPanel;
+}
+class NailCutter;
+enum class AccuracyResult : int;
+
+namespace GameLoop {
+
+// The level controller: one level is one customer. It loads the customer for the stored
+// customer number, places the customer and the nail set, walks the requested activities in
+// order when Play is pressed, and after the reward advances the stored customer number and
+// loads the next customer. It owns the game's central events (traced under the hub "game").
+class GameManager : public Singleton<GameManager> {
+public:
+    template <class... Args>
+    using GameEvent = np::HubEvent<Args...>;
+
+#define NP_GAME_EVENT(name, ...) GameEvent<__VA_ARGS__> name{"game", #name};
+    NP_GAME_EVENT(OnGameStarted, CustomerData*)
+    NP_GAME_EVENT(OnCameraFocusedOnHand)
+    NP_GAME_EVENT(OnActivityFinish)
+    NP_GAME_EVENT(OnActivityFinishButWait)
+    NP_GAME_EVENT(ActivityDonePressed)
+    NP_GAME_EVENT(OnGameFinish)
+    NP_GAME_EVENT(OnNailShapeChangeStarted)
+    NP_GAME_EVENT(OnNailShapeChanged, NailArt::NailArtData*)
+    NP_GAME_EVENT(OnBasePaintStarted)
+    NP_GAME_EVENT(OnPaintColorChanged, const np::Texture*, np::Color, Enums::ColorID)
+    NP_GAME_EVENT(OnBasePaintCompleted)
+    NP_GAME_EVENT(OnStencilCompleted, int)
+    NP_GAME_EVENT(OnWornOffTextureSelected, const np::Texture*)
+    NP_GAME_EVENT(OnNailCutterBiteTaken, AccuracyResult)
+    NP_GAME_EVENT(OnHitSplashShown)
+    NP_GAME_EVENT(PlayFaceExpression, bool, Enums::ActivityIdentifier)
+    NP_GAME_EVENT(OnTipAddedToJar)
+#undef NP_GAME_EVENT
+
+    // --- Authored (set by the scene) ---------------------------------------------------------
+    GameGlobalSetting* levelStatus = nullptr;
+    np::Ref<np::GameObject> customerSpawnPoint;
+    np::Ref<np::GameObject> toolSpawnPoint;
+    NailArt::ColorStoreData* nailColorsDatabase = nullptr;
+    NailDecorationDatabase* nailDecorationDatabase = nullptr;
+    np::Ref<UI::GamePlayUiPanel> GamePlayUiPanel;
+    std::vector<Sounds::VoiceOver> positiveReinforcementsVoiceOvers;
+    std::vector<Sounds::VoiceOver> negativeReinforcementsVoiceOvers;
+    std::vector<Sounds::VoiceOver> levelEndVoiceOvers;
+    std::string activityCompleteSound;
+    std::string menuClickHaptic = "light";
+    glm::vec3 toolTargetInGamePosition{1.32f, 9.95f, -8.927f};
+    float levelCompleteUIDelay = 3.0f;
+    int triggerGiftBoxAfterConsecutiveLevels = 4;
+    SalesDayData* saleDayData = nullptr;
+    SaleDay saleDayForRandomLevels;
+
+    // --- State other parts read ----------------------------------------------------------
+    int currentCustomerNo = 0;
+    CustomerData* customerData = nullptr;
+    np::Ref<np::GameObject> customerModelSpawned;
+    np::Ref<np::GameObject> nailSetPrefabSpawned;
+    np::Ref<np::GameObject> customerToolRequest;
+    np::Ref<np::GameObject> previousTool;
+    np::Ref<np::GameObject> nailDecorationSpawned;
+    np::Ref<np::GameObject> nailPrefabSpawnPoint;
+    bool failToPerformActivityCorrectly = false;
+    NailArt::NailArtData* randomTargetNail = nullptr;
+    NailArt::NailColorsData* nailPolishPreviewColor = nullptr;
+    Enums::ColorID selectedColorId = Enums::ColorID::None;
+    bool enableCustomerFeedback = true;
+    bool isUpgradeActive = false;
+    int currentSalesDayIndex = 0;
+    int currentSalesDay = 0;
+
+    int TriggerGiftBoxAfterConsecutiveLevels() const { return triggerGiftBoxAfterConsecutiveLevels; }
+    int lastForcedRVLevel() const;
+    void SetLastForcedRVLevel(int value);
+    int ConsecutiveLevelsPlayed();
+    void SetConsecutiveLevelsPlayed(int value);
+    bool isCameraFocused() const { return _isCameraFocused; }
+    bool isPlayingNegativeVoiceOver() const { return _isPlayingNegVoiceOver; }
+
+    // --- Level lifecycle ---------------------------------------------------------------
+    void StartGameActivity();
+    void StartSalonActivity();
+    void StartNailArtAcitvity();
+    void StartNextActivity();
+    void StartBasePaintingWithTool();
+    void SelectTheNailShapeModelsOnHands(NailArt::NailArtData* shape);
+    void MakeToolComeInsideScreen();
+    void MakeToolGoOutsideScreen(bool isLast);
+    void AssignColorIfNailPolish();
+    void SetupNailSetActivity();
+    void UpdateInteractionControllerAboutTool();
+    void WaitForActivityToFinishByUser();
+    void GameComplete();
+    void ShowCompleteUI();
+    void GameEnds();
+    void PlayNextLevel();
+    void LoadDataFromGameAsset();
+    void LoadCustomerFromLevelGenerationSystem();
+    void CameraHasArrivedToFocus();
+    void OnColorChanged(const np::Texture* texture, np::Color color, Enums::ColorID id);
+    bool CheckIfUsingSameNailPolishColor() const;
+    void SetCurrentActivityProgress(float progress);
+    int GetCurrentActivityIndex() const { return _customerRequestIndex; }
+    int GetNailRemoverStarsLeft();
+    std::string GetPaintedSprite(const std::string& identifier);
+    void PlayMenuClickHaptic();
+    void ResetLevels();
+    ToolData* CurrentToolData() const;
+
+    // --- Requests ------------------------------------------------------------------------
+    void AssignPreviewNailShape();
+    void AssignPreviewNailPolishColor();
+
+    // --- Decoration ----------------------------------------------------------------------
+    void ShowDecorationUI();
+    void OnDecorationUiOff();
+    NailDecorationData* GetRandomDecoration();
+    void PutDecorationOnNail(NailDecorationData* decoration);
+
+    // --- Sales days, tips and VIP customers -----------------------------------------------
+    void CalculateSalesDay();
+    void IncrementSalesDay();
+    void AddTipsToTipJar();
+    void CheckIfSaleDayComplete();
+    void OnSalesDayCompleted();
+    void SkipVipCustomer();
+    // The record of the current day: the generated one when the index is -1.
+    const SaleDay& CurrentSaleDayRecord() const;
+
+    // --- Spoken feedback ---------------------------------------------------------------
+    void PlayPositiveReinforcementOnlySound();
+    void PlayNegativeReinforcementOnlySound();
+    void PlayPositiveReinforcementWithText();
+    void PlayNegativeReinforcementWithText();
+    void CheckIfWeShouldPlayPositiveSoundEfect();
+    void PlayLevelEndVoiceOvers();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+
+private:
+    void SpawnCurrentTool();
+    void MakeToolPartsNotInteractable();
+    void AfterToolInsideCameraBounds(np::GameObject* tool);
+    void ReleaseLevelObjects();
+    np::Routine PlayPositiveReinforcement();
+    np::Routine PlayNegativeReinforcement();
+    np::Routine AfterDelay(double seconds, void (GameManager::*step)());
+
+    int _customerRequestIndex = 0;
+    bool _isCameraFocused = false;
+    bool _isPlayingNegVoiceOver = false;
+    bool subscribed_ = false;
+    int consecutiveLevelsPlayed = 0;
+    np::Ref<Interaction::InteractableEntity> _toolInteractAbleEntity;
+    np::Ref<NailCutter> _nailCutterInteractAbleEntity;
+};
+
+}  // namespace GameLoop

@@ -1,0 +1,22 @@
+#pragma once
+
+// How game records appear in the event trace: by their identity.
+#include <nlohmann/json.hpp>
+
+#include "game_flow/records/customer_data.h"
+#include "game_flow/records/nail_decoration_data.h"
+#include "game_flow/records/tool_data.h"
+#include "game_flow/vocabulary/activity_identifier.h"
+#include "game_flow/vocabulary/activity_type.h"
+#include "game_flow/vocabulary/color_id.h"
+
+namespace GameLoop {
+inline nlohmann::json ToTraceJson(const ToolData& tool) { return tool.assetName; }
+inline nlohmann::json ToTraceJson(const CustomerData& customer) { return customer.CustomerOrderOfAppearance; }
+inline nlohmann::json ToTraceJson(const NailDecorationData& decoration) { return decoration.ID; }
+}  // namespace GameLoop
+
+namespace Enums {
+inline nlohmann::json ToTraceJson(ColorID id) { return EnumName(id); }
+inline nlohmann::json ToTraceJson(ActivityIdentifier id) { return EnumName(id); }
+}  // namespace Enums

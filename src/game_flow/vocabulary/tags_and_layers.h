@@ -1,0 +1,28 @@
+#pragma once
+
+namespace Enums {
+
+// Object tags that code looks up or compares.
+namespace Tags {
+inline constexpr const char* SliceTag = "Sliceable";     // pieces the nail-cutting slicer cuts
+inline constexpr const char* Untagged = "Untagged";      // cut-off pieces; released shaped nails
+inline constexpr const char* BlockCuticle = "Block";     // colliders that stop cuticle particles
+inline constexpr const char* ToolTarget = "ToolTarget";  // the filer's target object
+inline constexpr const char* ToolGlobalTarget = "ToolGlobalTarget";  // polish bottle's screen-rotation target
+inline constexpr const char* CoinTrack = "CoinTrack";                // parent of flying coins
+inline constexpr const char* ClaimPoint = "ClaimPoint";              // default start of flying coins
+inline constexpr const char* CoinDestination = "CoinDestination";    // the coin counter, where coins land
+inline constexpr const char* MainCamera = "MainCamera";              // the gameplay camera
+inline constexpr const char* FilingGuide = "FilingGuide";            // the nail set's filing guide points
+}  // namespace Tags
+
+// Physics layers of the scene.
+namespace Layers {
+inline constexpr int IgnoreRaycastLayer = 2;  // given to cut-off nail pieces
+inline constexpr int PickableLayer = 15;      // given to a peeled-off stencil
+// Looked up by name at run time.
+inline constexpr const char* NailInteractablePart = "NailInteractablePart";  // nail colliders the filer touches
+inline constexpr const char* NailEdgeLayer = "NailEdgeLayer";  // nail edge the cuticle pusher works along
+}  // namespace Layers
+
+}  // namespace Enums

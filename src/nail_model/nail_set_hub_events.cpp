@@ -1,0 +1,26 @@
+#include "game_flow/game_manager/game_manager.h"
+#include "nail_model/nail_set_events.h"
+#include "ui/ui_manager.h"
+
+namespace Prefabs::NailSet {
+
+NailSetEvents SceneHubNailSetEvents() {
+    NailSetEvents events;
+    if (UI::UiManager* ui = UI::UiManager::Instance()) {
+        events.OnActivityCompleted = &ui->OnActivityCompleted;
+        events.OnActivityStarted = &ui->OnActivityStarted;
+        events.OnAllActivitiesFinished = &ui->OnAllActivitiesFinished;
+        events.OnSkipVipCustomerButtonPress = &ui->OnSkipVipCustomerButtonPress;
+        events.uiHub = ui;
+    }
+    if (GameLoop::GameManager* game = GameLoop::GameManager::InstanceIfAny()) {
+        events.OnBasePaintCompleted = &game->OnBasePaintCompleted;
+        events.OnNailShapeChangeStarted = &game->OnNailShapeChangeStarted;
+        events.OnNailShapeChanged = &game->OnNailShapeChanged;
+        events.OnWornOffTextureSelected = &game->OnWornOffTextureSelected;
+        events.gameHub = game;
+    }
+    return events;
+}
+
+}  // namespace Prefabs::NailSet

@@ -1,0 +1,85 @@
+#include "nail_model/nail_textures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game_flow/content/content_database.h"
+
+namespace GameLoop {
+
+namespace {
+constexpr int kSize = 64;
+
+np::Rgba8 Mix(np::Rgba8 a, np::Rgba8 b, float t) {
+    auto lerp = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::lround(x + (y - x) * std::clamp(t, 0.0f, 1.0f)));
+    };
+    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
+}
+
+// A cheap, repeatable hash for sparkles and chips: the same texture every run.
+float Hash(int x, int y, int salt) {
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
+                 static_cast<unsigned>(salt) * 2147483647u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+void WornPolish(np::Texture& t, int salt) {
+    const np::Rgba8 bare{244, 214, 206, 255};
+    const np::Rgba8 polish{196, 38, 72, 255};
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            // Polish wears off from the tip (top rows) and in scattered chips.
+            const float tipWear = static_cast<float>(kSize - y) / kSize;
+            const bool chipped = Hash(x / 4, y / 4, salt) < 0.15f + 0.55f * tipWear * tipWear;
+            t.SetPixel(x, y, chipped ? bare : polish);
+        }
+    }
+}
+
+void Paint(np::Texture& t, const std::string& name, np::Rgba8 tone) {
+    const np::Rgba8 white{255, 255, 255, 255};
+    const np::Rgba8 dark = Mix(tone, {0, 0, 0, 255}, 0.35f);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            np::Rgba8 c = tone;
+            if (name.find("Gradient") != std::string::npos) {
+                c = Mix(tone, white, static_cast<float>(y) / (kSize - 1) * 0.7f);
+            } else if (name.find("Glitter") != std::string::npos) {
+                const float h = Hash(x, y, 7);
+                c = h > 0.92f ? white : (h < 0.1f ? dark : tone);
+            } else if (name.find("Pattern") != std::string::npos) {
+                const bool dot = ((x / 8 + y / 8) % 2 == 0) && std::hypot((x % 8) - 3.5f, (y % 8) - 3.5f) < 2.5f;
+                c = dot ? white : tone;
+            }
+            t.SetPixel(x, y, c);
+        }
+    }
+}
+
+void Marking(np::Texture& t, bool cutting) {
+    // A dashed guide line where the nail should end; cutting marks sit a little lower.
+    const int line = cutting ? kSize / 3 : kSize / 4;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const bool on = std::abs(y - line) <= 1 && (x / 6) % 2 == 0;
+            t.SetPixel(x, y, on ? np::Rgba8{255, 255, 255, 230} : np::Rgba8{0, 0, 0, 0});
+        }
+    }
+}
+}  // namespace
+
+void RegisterNailTextures(np::TextureLibrary& textures, const ContentDatabase& content) {
+    textures.Create("NailClean", kSize, kSize, {244, 214, 206, 255});
+    for (int i = 1; i <= 3; ++i) WornPolish(*textures.Create("NailWorn." + std::to_string(i), kSize, kSize), i);
+    Marking(*textures.Create("Marking.Cutting", kSize, kSize), true);
+    Marking(*textures.Create("Marking.Filing", kSize, kSize), false);
+    for (const ColorContentEntry& colour : content.colors) {
+        if (colour.nailPolishTexture.empty()) continue;
+        Paint(*textures.Create(colour.nailPolishTexture, kSize, kSize), colour.nailPolishTexture,
+              np::Rgba8::FromColor(colour.nailPolishColor));
+    }
+}
+
+}  // namespace GameLoop

@@ -1,0 +1,92 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/log.h"
+
+namespace np {
+
+namespace {
+std::uint8_t ToByte(float v) {
+    const float clamped = std::clamp(v, 0.0f, 1.0f);
+    return static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
+}
+}  // namespace
+
+Rgba8 Rgba8::FromColor(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+Color Rgba8::ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+
+Texture::Texture(std::string name, int width, int height, Rgba8 fill) : name_(std::move(name)) {
+    if (width < 0 || height < 0) {
+        Log::Error("Texture \"" + name_ + "\": negative size " + std::to_string(width) + "x" +
+                   std::to_string(height) + "; made empty");
+        width = height = 0;
+    }
+    width_ = width;
+    height_ = height;
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    Fill(fill);
+}
+
+void Texture::SetPixel(int x, int y, Rgba8 value) {
+    if (!Contains(x, y)) return;
+    std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    p[0] = value.r;
+    p[1] = value.g;
+    p[2] = value.b;
+    p[3] = value.a;
+    ++revision_;
+}
+
+Rgba8 Texture::GetPixel(int x, int y) const {
+    if (!Contains(x, y)) return {};
+    const std::uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::Fill(Rgba8 value) {
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = value.r;
+        pixels_[i + 1] = value.g;
+        pixels_[i + 2] = value.b;
+        pixels_[i + 3] = value.a;
+    }
+    ++revision_;
+}
+
+nlohmann::json ToTraceJson(const Texture& texture) { return texture.name(); }
+
+nlohmann::json ToTraceJson(const std::shared_ptr<Texture>& texture) {
+    if (!texture) return nullptr;
+    return texture->name();
+}
+
+std::shared_ptr<Texture> TextureLibrary::Add(std::shared_ptr<Texture> texture) {
+    if (!texture) {
+        Log::Error("TextureLibrary::Add: no texture given; nothing added");
+        return nullptr;
+    }
+    textures_[texture->name()] = texture;
+    return texture;
+}
+
+std::shared_ptr<Texture> TextureLibrary::Create(const std::string& name, int width, int height, Rgba8 fill) {
+    return Add(std::make_shared<Texture>(name, width, height, fill));
+}
+
+std::shared_ptr<Texture> TextureLibrary::Find(const std::string& name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> TextureLibrary::Names() const {
+    std::vector<std::string> out;
+    out.reserve(textures_.size());
+    for (const auto& [name, texture] : textures_) out.push_back(name);
+    return out;
+}
+
+}  // namespace np
