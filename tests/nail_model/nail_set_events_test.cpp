@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         FinishCase{A::CuticleRemoving, {{L::CuticleLayer, 0}}, {{L::CuticleLayer, 1}, {L::MarkingLayer, 0}}, false},
         FinishCase{A::NailPainting, {}, {{L::PaintableBase, 0}, {L::PaintableBase, 1}}, false},
         FinishCase{A::NailArtBasePaint, {}, {{L::PaintableBase, 0}, {L::MarkingLayer, 0}}, false}),
-    [](const auto& info) { return Enums::EnumName(info.param.finished); });
+    [](const auto& tp) { return Enums::EnumName(tp.param.finished); });
 
 TEST_F(NailSetTest, BasePaintDoneStopsTheFirstPaintReceiverOfTheFirstPaintableEntry) {
     NailSetRecipe recipe;
@@ -129,7 +129,9 @@ TEST_P(StopsListening, OnEveryEventAndRunningItAgainIsHarmless) {
     if (ending == "OnAllActivitiesFinished") hubs.OnAllActivitiesFinished.Raise();
     if (ending == "OnSkipVipCustomerButtonPress") hubs.OnSkipVipCustomerButtonPress.Raise();
     if (ending == "Destroyed") engine.Destroy(&built.nailSet->gameObject());
-    if (ending != "Destroyed") EXPECT_FALSE(built.nailSet->isListening());
+    if (ending != "Destroyed") {
+        EXPECT_FALSE(built.nailSet->isListening());
+    }
 
     // Running it again (directly and through both events) takes nobody else's subscription.
     if (ending != "Destroyed") built.nailSet->AfterAllActivitiesFinished();
@@ -157,7 +159,7 @@ TEST_P(StopsListening, OnEveryEventAndRunningItAgainIsHarmless) {
 
 INSTANTIATE_TEST_SUITE_P(NailSet, StopsListening,
                          ::testing::Values("OnAllActivitiesFinished", "OnSkipVipCustomerButtonPress", "Destroyed"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& tp) { return std::string(tp.param); });
 
 TEST_F(NailSetTest, EverySubscriptionIsMadeOnce) {
     StartedNailSet();

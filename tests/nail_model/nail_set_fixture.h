@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "game_flow/records/tool_data.h"
+#include "game_flow/trace/trace_values.h"
+#include "nail_model/nail_art_data.h"
 #include "nail_model/nail_set.h"
 #include "platform/engine.h"
 #include "platform/events/hub_event.h"
 #include "platform/paint/paint_receiver.h"
+#include "platform/random/random.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"

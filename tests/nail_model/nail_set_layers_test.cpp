@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {A::NailPaintRemoving, A::NailPainting, A::NailPaintRemoving},
                        {L::DummyNail, L::RemovableBase},
                        2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(NailSetTest, LevelStartWithoutListenersStillShowsAWornLook) {
     BuiltNailSet built = BuildNailSet(engine);
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       {A::NailPaintRemoving, A::NailCutting, A::NailPaintRemoving},
                                       true,
                                       2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(NailSetTest, ShapeChangeSwitchesTheListedTreatmentLayers) {
     BuiltNailSet built = BuildNailSet(engine);
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfigureCase{A::CuticleRemoving, L::CuticleLayer, false, "Previous"},
                       ConfigureCase{A::NailArt_ShapeSelection, L::DummyNail, false, "Previous"},
                       ConfigureCase{A::NailArt_StencilSelection, L::DummyNail, false, "Previous"}),
-    [](const auto& info) { return Enums::EnumName(info.param.activity); });
+    [](const auto& tp) { return Enums::EnumName(tp.param.activity); });
 
 class ConfigureWithoutMarkingRule : public NailSetTest, public ::testing::WithParamInterface<A> {};
 
@@ -258,7 +258,7 @@ TEST_P(ConfigureWithoutMarkingRule, LogsAnInvalidArgumentAndLeavesTheMarkingLaye
 
 INSTANTIATE_TEST_SUITE_P(NailSet, ConfigureWithoutMarkingRule,
                          ::testing::Values(A::NailArtBasePaint, A::NailShapeSelection),
-                         [](const auto& info) { return Enums::EnumName(info.param); });
+                         [](const auto& tp) { return Enums::EnumName(tp.param); });
 
 TEST_F(NailSetTest, NailArtBasePaintKeepsTheLayersSwitchedBefore) {
     BuiltNailSet built = StartedNailSet();
@@ -289,11 +289,13 @@ TEST_P(MissingMarking, LogsTheExactErrorAndChangesNothingElse) {
         if (line.level == np::LogLevel::Error) errors.push_back(line.text);
     EXPECT_EQ(errors, std::vector<std::string>{"You have missed to find any marking mesh render"});
     EXPECT_TRUE(built.Active(L::FilingLayer)) << "the layer switch before the marking step still happens";
-    if (GetParam()) EXPECT_TRUE(built.Active(L::MarkingLayer)) << "the marking entry is left as it was";
+    if (GetParam()) {
+        EXPECT_TRUE(built.Active(L::MarkingLayer)) << "the marking entry is left as it was";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(NailSet, MissingMarking, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "EntryWithoutRenderer" : "NoEntry"; });
+                         [](const auto& tp) { return tp.param ? "EntryWithoutRenderer" : "NoEntry"; });
 
 TEST_F(NailSetTest, UnknownMarkingTextureIsReportedAndTheMarksKeepTheirLook) {
     BuiltNailSet built = StartedNailSet();

@@ -167,7 +167,7 @@ TEST_P(ShapeDrawWithoutKind, GivesNoneAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(NailArt, ShapeDrawWithoutKind,
                          ::testing::Values(NoneOfKindCase{"LockedWhenAllUnlocked", true, true},
                                            NoneOfKindCase{"UnlockedWhenAllLocked", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST_F(ShapeCatalogueTest, EmptyCatalogueDrawsNothing) {
     NailArtStateManager* manager = StartedManager({});

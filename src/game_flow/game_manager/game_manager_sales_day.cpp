@@ -93,7 +93,8 @@ void GameManager::OnSalesDayCompleted() {
             return;
         }
     }
-    np::Log::Info("sales day " + std::to_string(currentSalesDay) + " complete; no upgrade mode in this scene");
+    // By now the next customer (and so maybe the next day) is loaded: the finished day is the previous one.
+    np::Log::Info("sales day complete; no upgrade mode in this scene to open");
 }
 
 void GameManager::SkipVipCustomer() {

@@ -1,0 +1,198 @@
+// The real executable, run headless the way tools and CI run it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/store/sqlite_preference_store.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+class HeadlessGameTest : public ::testing::Test {
+protected:
+    RunResult Run(const std::string& args) {
+        const fs::path out = temp.path() / "stdout.txt";
+        const fs::path err = temp.path() / "stderr.txt";
+        const std::string command = std::string("'") + NP_GAME_EXECUTABLE + "' " + args + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "' </dev/null";
+        const int raw = std::system(command.c_str());
+        RunResult r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        return r;
+    }
+    std::string DataArgs() const { return "--headless --data-dir '" + dataDir().string() + "'"; }
+    fs::path dataDir() const { return temp.path() / "data"; }
+    fs::path Script(const std::string& text) {
+        const fs::path path = temp.path() / ("script" + std::to_string(scripts++) + ".txt");
+        WriteFile(path, text);
+        return path;
+    }
+    std::vector<nlohmann::json> TraceLines(const fs::path& path) {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    static int Lines(const std::string& text) {
+        int n = 0;
+        for (char c : text) n += c == '\n';
+        return n;
+    }
+
+    AppTest::TempDir temp;
+    int scripts = 0;
+};
+
+constexpr const char* kOneCustomer = R"(# serve the first customer by hand
+sleep 0.5
+raise OnPlayLevelButtonPress
+sleep 2
+raise OnActivityFinish
+sleep 1.5
+raise OnActivityFinish
+wait OnLevelComplete 10
+raise OnCollectRewardButtonPress
+wait OnGameStarted 10
+quit
+)";
+
+TEST_F(HeadlessGameTest, ScriptedCustomerRunsTheWholeLevelAndAdvancesTheStoredCustomer) {
+    const fs::path trace = temp.path() / "trace.jsonl";
+    const RunResult r = Run(DataArgs() + " --seed 7 --script '" + Script(kOneCustomer).string() + "' --trace '" +
+                            trace.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::vector<std::string> events;
+    for (const auto& line : TraceLines(trace)) {
+        ASSERT_TRUE(line.contains("frame") && line.contains("time") && line.contains("hub") && line.contains("args"));
+        events.push_back(line["event"]);
+    }
+    const std::vector<std::string> lifecycle = {
+        "OnGameLaunched", "OnLevelStarted", "OnTotalActivitiesReceivedFromCustomer", "OnGameStarted",
+        "OnPlayLevelButtonPress", "OnActivityStarted", "OnActivityStarted", "OnAllActivitiesFinished",
+        "OnGameFinish", "OnLevelComplete", "OnCollectRewardButtonPress", "OnLevelStarted"};
+    size_t next = 0;
+    for (const auto& e : events) {
+        if (next < lifecycle.size() && e == lifecycle[next]) ++next;
+    }
+    EXPECT_EQ(next, lifecycle.size()) << "lifecycle out of order; stopped at " << (next < lifecycle.size() ? lifecycle[next] : "");
+
+    std::string error;
+    auto store = np::SqlitePreferenceStore::Open((dataDir() / "prefs.sqlite").string(), &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetString("Level"), "{\"currentLevel\":2}");
+    EXPECT_EQ(store->GetInt("tips"), 150);
+}
+
+TEST_F(HeadlessGameTest, SeededRunsProduceTheSameTrace) {
+    const fs::path a = temp.path() / "a.jsonl";
+    const fs::path b = temp.path() / "b.jsonl";
+    const fs::path script = Script(kOneCustomer);
+    ASSERT_EQ(Run(DataArgs() + " --seed 11 --script '" + script.string() + "' --trace '" + a.string() + "'").status, 0);
+    fs::remove_all(dataDir());
+    ASSERT_EQ(Run(DataArgs() + " --seed 11 --script '" + script.string() + "' --trace '" + b.string() + "'").status, 0);
+    EXPECT_EQ(ReadFile(a), ReadFile(b));
+}
+
+TEST_F(HeadlessGameTest, BadInputGetsOneLineAndItsExitStatus) {
+    struct Case {
+        std::string name;
+        std::string args;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"unknown option", "--headless --bogus", 2, "--bogus"},
+        {"not a number", "--headless --frames abc", 2, "--frames"},
+        {"malformed script", "--headless --script '" + Script("sleep 1\nmove 2 0.5\n").string() + "'", 2, ":2:"},
+        {"unknown event", DataArgs() + " --script '" + Script("raise NoSuchEvent\n").string() + "'", 2, "NoSuchEvent"},
+        {"wait times out", DataArgs() + " --script '" + Script("wait OnCustomerSatDown 0.5\n").string() + "'", 5,
+         "timed out"},
+        {"autoplay not yet", "--headless --autoplay 3", 2, "not available yet"},
+        {"bad ab value", DataArgs() + " --frames 1 --ab ab_gift_box=many", 2, "ab_gift_box"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(HeadlessGameTest, MalformedContentStopsBeforeTheStoreIsTouched) {
+    const fs::path content = temp.path() / "content";
+    fs::copy(NP_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
+    WriteFile(content / "tools.json", "{ \"tools\": [ ");
+    const RunResult r = Run(DataArgs() + " --frames 5 --content '" + content.string() + "'");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("tools.json"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dataDir() / "prefs.sqlite"));
+}
+
+TEST_F(HeadlessGameTest, DamagedStoreIsReportedAndMovedAsideNotOverwritten) {
+    fs::create_directories(dataDir());
+    const std::string garbage = "this is not a database, but it is somebody's progress";
+    WriteFile(dataDir() / "prefs.sqlite", garbage);
+    const RunResult r = Run(DataArgs() + " --frames 5");
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("prefs.sqlite"), std::string::npos) << r.err;
+    int moved = 0;
+    for (const auto& entry : fs::directory_iterator(dataDir())) {
+        if (entry.path().filename().string().find("prefs.sqlite.damaged-") == 0) {
+            ++moved;
+            EXPECT_EQ(ReadFile(entry.path()), garbage);
+        }
+    }
+    EXPECT_EQ(moved, 1);
+}
+
+TEST_F(HeadlessGameTest, UnusableDataFolderIsReported) {
+    const fs::path blocker = temp.path() / "file";
+    WriteFile(blocker, "x");
+    const RunResult r = Run("--headless --frames 5 --data-dir '" + (blocker / "sub").string() + "'");
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+}
+
+TEST_F(HeadlessGameTest, HelpListsTheOptions) {
+    const RunResult r = Run("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--headless", "--data-dir", "--script", "--trace", "--seed", "--frames"}) {
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
