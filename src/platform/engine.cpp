@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "platform/log/log.h"
 #include "platform/random/clock.h"
@@ -39,6 +40,8 @@ void Engine::Shutdown() {
     destroyedObjects_.clear();
     destroyedComponents_.clear();
     registry_.clear();
+    activeScene_ = nullptr;
+    persistentScene_ = nullptr;
 }
 
 Engine& Engine::Current() {
@@ -64,8 +67,17 @@ std::vector<Scene*> Engine::loadedScenes() const {
 }
 
 void Engine::UnloadScene(Scene& scene) {
-    // Roots first; each takes its subtree with it.
-    for (GameObject* root : scene.RootObjects()) Destroy(root);
+    // Roots first; each takes its subtree with it. Hooks may make new objects in the scene as
+    // it goes (a scene-wide single instance asked for in OnDisable): those go too. From the
+    // second round on, new objects are not woken, so they have no hooks to run when destroyed
+    // and two instances asking for each other cannot keep this going.
+    for (int round = 0;; ++round) {
+        const std::vector<GameObject*> roots = scene.RootObjects();
+        if (roots.empty()) break;
+        std::optional<LifecycleSuspension> hold;
+        if (round > 0) hold.emplace(*this);
+        for (GameObject* root : roots) Destroy(root);
+    }
     for (auto& object : scene.objects_) destroyedObjects_.push_back(std::move(object));
     scene.objects_.clear();
     scene.loaded_ = false;
@@ -124,6 +136,9 @@ void Engine::RegisterComponent(Component& component) {
 void Engine::RefreshComponent(Component& c) {
     if (c.destroyed_) return;
     const bool objectActive = c.owner_->activeInHierarchy();
+    // Timed sequences end with their object's activity, even if it comes back before they
+    // would next run.
+    if (!objectActive) scheduler_->StopAllOwnedBy(&c);
     if (objectActive && !c.awoken_) {
         c.awoken_ = true;
         c.Awake();
@@ -266,13 +281,15 @@ void Engine::RemoveSystem(FrameSystem& system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
 }
 
+bool Engine::Running(const Component& c) { return c.enableCalled_ && c.isActiveAndEnabled(); }
+
 template <class Fn>
 void Engine::ForEachLiveComponent(Fn&& fn) {
     // Components added during the walk wait for the next frame.
     const size_t count = registry_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = registry_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) fn(*c);
+        if (c && c->started_ && Running(*c)) fn(*c);
     }
 }
 
@@ -280,7 +297,7 @@ void Engine::RunStarts() {
     const size_t count = registry_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = registry_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
+        if (c && !c->started_ && Running(*c)) {
             c->started_ = true;
             c->Start();
         }
@@ -289,6 +306,7 @@ void Engine::RunStarts() {
 
 void Engine::BeginFrame(double realSeconds) {
     time_.Advance(realSeconds);
+    scheduler_->OpenFrame();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
     RunStarts();
 
@@ -314,6 +332,7 @@ void Engine::EndFrame() {
     sceneLoader_->ProcessEndOfFrame();
     ReleaseDestroyed();
     ++time_.frameCount;
+    scheduler_->CloseFrame();
 }
 
 void Engine::ReleaseDestroyed() {
@@ -331,7 +350,7 @@ void Engine::ReleaseDestroyed() {
 void Engine::NotifyApplicationFocus(bool hasFocus) {
     const size_t count = registry_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (Component* c = registry_[i]; c && c->isActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
+        if (Component* c = registry_[i]; c && Running(*c)) c->OnApplicationFocus(hasFocus);
     }
 }
 

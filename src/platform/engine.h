@@ -128,6 +128,8 @@ public:
     // Destroys every object of the scene and forgets it.
     void UnloadScene(Scene& scene);
     void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+    // Moves an object and its subtree to another scene (a child lives in its parent's scene).
+    void MoveToScene(GameObject& object, Scene& scene);
     struct LifecycleSuspension {
         explicit LifecycleSuspension(Engine& e) : engine(e) { ++engine.suspendLifecycle_; }
         ~LifecycleSuspension() { --engine.suspendLifecycle_; }
@@ -136,9 +138,11 @@ public:
 
 private:
     void DestroyTree(GameObject& object);
-    void MoveToScene(GameObject& object, Scene& scene);
     void ReleaseDestroyed();
     void RunStarts();
+    // Enabled as far as its hooks go: it has had OnEnable and no OnDisable since. Components of
+    // a scene still being built read as active and enabled but have not woken yet.
+    static bool Running(const Component& c);
     template <class Fn>
     void ForEachLiveComponent(Fn&& fn);
 

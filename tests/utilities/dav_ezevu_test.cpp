@@ -167,7 +167,8 @@ TEST_F(DavEzevuTest, LerpTransformScaleFollowsTheCurve) {
 
     // The form without a callback runs the same way.
     np::Transform& other = engine.CreateObject("Other").transform();
-    StartInFrame(DavEzevu::LerpTransformScale(other, 0.5f, glm::vec3(0.0f), glm::vec3(1.0f), [](float t) { return t; }));
+    StartInFrame(
+        DavEzevu::LerpTransformScale(other, 0.5f, glm::vec3(0.0f), glm::vec3(1.0f), [](float t) { return t; }));
     EXPECT_NEAR(other.localScale().y, 0.5f, 1e-4f);
     Frames(1);
     EXPECT_EQ(other.localScale(), glm::vec3(1.0f));

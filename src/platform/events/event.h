@@ -54,8 +54,9 @@ public:
     // Takes away every handler bound to the object.
     void RemoveAllOf(const void* target) {
         for (auto& e : entries_) {
-            if (!e->removed && e->target == target) Drop(*e);
+            if (!e->removed && e->target == target) Mark(*e);
         }
+        CompactIfIdle();
     }
 
     void Raise(Args... args) {
@@ -109,9 +110,16 @@ private:
     }
 
     void Drop(Entry& e) {
+        Mark(e);
+        CompactIfIdle();
+    }
+    // Marks only: the list is not touched, so loops over it stay valid.
+    void Mark(Entry& e) {
         e.removed = true;
         ++removedCount_;
-        if (raising_ == 0) Compact();
+    }
+    void CompactIfIdle() {
+        if (raising_ == 0 && removedCount_ > 0) Compact();
     }
 
     void Compact() {

@@ -37,10 +37,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::RefreshActivation() {
     if (engine_.lifecycleSuspended()) return;
-    // Index loops: a hook may add components or children while we walk.
-    for (size_t i = 0; i < components_.size(); ++i) engine_.RefreshComponent(*components_[i]);
-    const auto& kids = transform_.children();
-    for (size_t i = 0; i < kids.size(); ++i) kids[i]->gameObject().RefreshActivation();
+    // Walk copies: a hook may destroy a component or child (which leaves the lists at once) or
+    // add one (which brings itself up to date as it is attached). Destroyed ones are kept in
+    // memory until the end of the frame and are skipped.
+    std::vector<Component*> components;
+    components.reserve(components_.size());
+    for (const auto& c : components_) components.push_back(c.get());
+    for (Component* c : components) engine_.RefreshComponent(*c);
+    const std::vector<Transform*> kids = transform_.children();
+    for (Transform* kid : kids) kid->gameObject().RefreshActivation();
 }
 
 }  // namespace np

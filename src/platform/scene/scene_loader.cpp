@@ -52,6 +52,7 @@ std::shared_ptr<SceneOperation> SceneLoader::LoadSceneAsync(const std::string& n
     const int index = IndexOf(name);
     if (index < 0) {
         Log::Error("cannot load scene \"" + name + "\": no scene of that name");
+        op->isDone = true;  // nothing will load: callers waiting on it must not wait for ever
         return op;
     }
     BeginLoad(index, true, op);

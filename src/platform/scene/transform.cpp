@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine.h"
 #include "platform/scene/game_object.h"
 
 namespace np {
@@ -165,6 +166,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
+        // A child lives and dies with its parent's scene.
+        Scene& scene = newParent->gameObject().scene();
+        if (&scene != &owner_.scene()) owner_.engine().MoveToScene(owner_, scene);
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

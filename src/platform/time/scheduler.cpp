@@ -48,7 +48,9 @@ void Scheduler::Resume(RoutineEntry& entry) {
         Kill(entry);
         return;
     }
-    entry.requestFrame = time_.frameCount;
+    // A wait asked for between frames counts from the frame before, so that the coming frame
+    // is already a later one.
+    entry.requestFrame = frameOpen_ ? time_.frameCount : time_.frameCount - 1;
     const RoutineWait& wait = promise.wait;
     if (wait.kind == RoutineWait::Kind::GameSeconds) entry.target = time_.time + wait.seconds;
     if (wait.kind == RoutineWait::Kind::RealSeconds) entry.target = time_.unscaledTime + wait.seconds;

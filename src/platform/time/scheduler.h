@@ -41,8 +41,10 @@ public:
     bool IsInvoking(const Component* owner, const std::string& name) const;
 
     // Called by the engine's frame.
+    void OpenFrame() { frameOpen_ = true; }
     void Tick();
     void RunEndOfFrame();
+    void CloseFrame() { frameOpen_ = false; }
     // Ends every sequence and call at once (engine shutdown).
     void Clear();
 
@@ -79,6 +81,7 @@ private:
     std::vector<std::unique_ptr<CallEntry>> calls_;
     RoutineHandle nextId_ = 1;
     int depth_ = 0;
+    bool frameOpen_ = false;  // between OpenFrame and CloseFrame
 };
 
 }  // namespace np

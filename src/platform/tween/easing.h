@@ -6,7 +6,7 @@
 
 namespace np {
 
-// Easing curves for tweens: the standard Penner set in their in, out and in-out forms, plus a
+// Easing curves for tweens: the standard set in their in, out and in-out forms, plus a
 // springy settle and a punch. Authored data names them exactly as the enumerators are spelt
 // ("OutCirc", "InOutExpo", "Spring", ...).
 enum class Ease {

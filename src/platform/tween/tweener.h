@@ -152,7 +152,9 @@ public:
     void Advance(double gameSeconds, double realSeconds);
 
 private:
-    enum class Kind : std::uint8_t { Position, LocalPosition, LocalScale, Rotation, LocalRotation, RotateBy, Vector, Float, Value };
+    enum class Kind : std::uint8_t {
+        Position, LocalPosition, LocalScale, Rotation, LocalRotation, RotateBy, Vector, Float, Value
+    };
 
     struct Tween {
         TweenId id = kNoTween;

@@ -22,7 +22,7 @@ public:
 
 class Marker : public np::Component, public Pickable {
 public:
-    explicit Marker(std::string id) : id(std::move(id)) {}
+    explicit Marker(std::string markerId = "added") : id(std::move(markerId)) {}
     std::string PickName() const override { return id; }
     std::string id;
 };
@@ -130,7 +130,9 @@ TEST_F(ComponentLookupTest, DestroyedComponentsAreInvisibleToLookups) {
 }
 
 TEST_F(ComponentLookupTest, FindObjectOfTypeSearchesEveryLoadedSceneIncludingTheSurvivingOne) {
-    engine.scenes().Register("Gameplay", {[](np::Engine& e, np::Scene&) { e.CreateObject("Scene marker").AddComponent<Marker>("scene"); }});
+    engine.scenes().Register("Gameplay", {[](np::Engine& e, np::Scene&) {
+                                 e.CreateObject("Scene marker").AddComponent<Marker>("scene");
+                             }});
     GameObject& survivor = Marked(engine.CreateObject("Survivor"), "surviving");
     engine.DontDestroyOnLoad(survivor);
     EXPECT_EQ(&survivor.scene(), &engine.persistentScene());

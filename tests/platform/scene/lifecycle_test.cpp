@@ -22,8 +22,8 @@ constexpr double kFrame = 0.02;
 
 class LifecycleTest : public ::testing::Test {
 protected:
+    HookLog log;  // outlives the engine, whose shutdown still logs hooks
     np::Engine engine;
-    HookLog log;
 
     HookRecorder& Recorded(GameObject& object, const std::string& label) {
         return *object.AddComponent<HookRecorder>(log, label);

@@ -18,8 +18,8 @@ using np::testing::HookRecorder;
 
 class ObjectDestructionTest : public ::testing::Test {
 protected:
+    HookLog log;  // outlives the engine, whose shutdown still logs hooks
     np::Engine engine;
-    HookLog log;
 };
 
 TEST_F(ObjectDestructionTest, ReferencesReadAsNoneTheMomentTheObjectIsDestroyed) {

@@ -20,9 +20,11 @@ class TweenControlTest : public ::testing::Test {
 protected:
     // A linear 1 s move of x from 0 to 10 that counts its completions.
     TweenId MoveX(np::GameObject& object, int* completions = nullptr) {
-        return scene.tweener.LocalMoveX(object.transform(), 10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([completions] {
-            if (completions) ++*completions;
-        });
+        return scene.tweener.LocalMoveX(object.transform(), 10.0f, 1.0f)
+            .SetEase(Ease::Linear)
+            .OnComplete([completions] {
+                if (completions) ++*completions;
+            });
     }
     float X(np::GameObject& object) { return object.transform().localPosition().x; }
 
