@@ -108,6 +108,8 @@ TEST(GameFlowContentLoader, BrokenContentNamesFileAndPath) {
          "content/sales_days.json: $: file not found"},
         {"malformed JSON", [](const ContentCopy& c) { c.Write("tools.json", "{\"tools\": [ {\"assetName\": \"NailCutter\",, } ] }"); },
          "content/tools.json: $: malformed JSON: parse error at line 1, column ", true},
+        {"number too large", [](const ContentCopy& c) { c.Write("sales_days.json", "{\"salesDays\": [ 1E400 ] }"); },
+         "content/sales_days.json: $: malformed JSON: ", true},
         {"empty file", [](const ContentCopy& c) { c.Write("decorations.json", ""); },
          "content/decorations.json: $: malformed JSON: parse error at line 1, column 1", true},
         {"missing field", [](const ContentCopy& c) { c.Patch("tools.json", [](json& j) { j["tools"][2].erase("activity"); }); },

@@ -16,8 +16,8 @@ nlohmann::json ReadJsonFile(const std::string& fullPath, const std::string& labe
     if (in.bad()) throw ContentError(label + ": $: cannot read the file");
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Keep nlohmann's "parse error at line L, column C: ..." and drop its exception tag.
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double. Keep nlohmann's "parse error at line L, column C: ..." and drop its exception tag.
         std::string reason = e.what();
         if (auto tag = reason.find("] "); reason.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
             reason.erase(0, tag + 2);

@@ -319,7 +319,8 @@ bool OverwriteFromJsonText(R& record, const std::string& text, std::string* erro
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only syntax errors: a number too large for a double throws out_of_range.
         if (error) *error = json_detail::OneLine(e.what());
         return false;
     }

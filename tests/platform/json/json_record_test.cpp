@@ -261,6 +261,7 @@ TEST(JsonRecord, MalformedTextChangesNothing) {
         "12",
         "null",
         R"("text")",
+        R"({"count":1E400})",  // too large for a double: the parser throws out_of_range
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);

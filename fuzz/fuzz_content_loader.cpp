@@ -1,0 +1,49 @@
+// Authored content is hand-written: any bytes in any content file give an error line, never
+// a crash. The first input byte picks the file that the rest replaces.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game_flow/content/content_loader.h"
+#include "game_flow/content/content_templates.h"
+
+namespace {
+const std::filesystem::path& Workspace() {
+    static const std::filesystem::path dir = [] {
+        auto path = std::filesystem::temp_directory_path() / ("np-fuzz-content-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::copy(NP_SOURCE_CONTENT_DIR, path, std::filesystem::copy_options::recursive);
+        return path;
+    }();
+    return dir;
+}
+
+const np::TemplateLibrary& Templates() {
+    static const np::TemplateLibrary library = [] {
+        np::TemplateLibrary lib;
+        for (auto name : GameLoop::kContentTemplateNames) lib.Register(std::string(name), nullptr);
+        return lib;
+    }();
+    return library;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const auto& files = GameLoop::ContentLoader::kFiles;
+    const std::string file = files[data[0] % files.size()];
+    const std::filesystem::path target = Workspace() / file;
+    const std::filesystem::path original = std::filesystem::path(NP_SOURCE_CONTENT_DIR) / file;
+    {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    GameLoop::ContentDatabase db;
+    std::string error;
+    GameLoop::ContentLoader::Load(Workspace().string(), Templates(), db, &error);
+    std::filesystem::copy_file(original, target, std::filesystem::copy_options::overwrite_existing);
+    return 0;
+}
