@@ -198,8 +198,8 @@ const OptionSpec kOptions[] = {
 };
 
 const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name) return &spec;
+    for (const OptionSpec& option : kOptions) {
+        if (option.name == name) return &option;
     }
     return nullptr;
 }
@@ -223,11 +223,11 @@ std::string UnknownOption(std::string_view name) {
     // Typos like --frame or -headless are common enough to deserve a hint.
     const OptionSpec* closest = nullptr;
     size_t best = 3;
-    for (const OptionSpec& spec : kOptions) {
-        const size_t distance = EditDistance(name, spec.name);
+    for (const OptionSpec& option : kOptions) {
+        const size_t distance = EditDistance(name, option.name);
         if (distance < best) {
             best = distance;
-            closest = &spec;
+            closest = &option;
         }
     }
     std::string line = std::string(kProgram) + ": unknown option " + std::string(name);
@@ -277,12 +277,12 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         }
         const size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const OptionSpec* spec = FindOption(name);
-        if (spec == nullptr) return Fail(UnknownOption(name));
+        const OptionSpec* option = FindOption(name);
+        if (option == nullptr) return Fail(UnknownOption(name));
 
-        const std::string prefix = std::string(kProgram) + ": " + std::string(spec->name);
+        const std::string prefix = std::string(kProgram) + ": " + std::string(option->name);
         std::string_view value;
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (equals != std::string_view::npos) {
                 return Fail(prefix + " takes no value (got " + Quoted(arg.substr(equals + 1)) + ")");
             }
@@ -292,20 +292,20 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             // "--script --headless" is a forgotten value, not a file called "--headless";
             // "--opt=--x" still works for the rare value that starts with "--".
             if (i + 1 >= argc) {
-                return Fail(prefix + ": missing value " + std::string(spec->valueName));
+                return Fail(prefix + ": missing value " + std::string(option->valueName));
             }
             const std::string_view next = argv[i + 1];
             if (next.size() >= 2 && next.substr(0, 2) == "--") {
-                return Fail(prefix + ": missing value " + std::string(spec->valueName) + " before " +
+                return Fail(prefix + ": missing value " + std::string(option->valueName) + " before " +
                             std::string(next));
             }
             value = next;
             ++i;
         }
 
-        std::string complaint = spec->apply(value, options);
+        std::string complaint = option->apply(value, options);
         if (!complaint.empty()) return Fail(prefix + ": " + complaint);
-        if (spec->name == "--data-dir") dataDirGiven = true;
+        if (option->name == "--data-dir") dataDirGiven = true;
     }
 
     if (!dataDirGiven) {
@@ -320,8 +320,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
 
 std::string UsageText() {
     size_t column = 0;
-    for (const OptionSpec& spec : kOptions) {
-        column = std::max(column, spec.name.size() + 1 + spec.valueName.size());
+    for (const OptionSpec& option : kOptions) {
+        column = std::max(column, option.name.size() + 1 + option.valueName.size());
     }
     column += 4;  // two spaces of indent, two of gap
     constexpr size_t kWrapAt = 100;
@@ -331,13 +331,13 @@ std::string UsageText() {
     text += "Runs Nail Parlour in a window, or headless with --headless.\n";
     text += "Options take their value as --opt VALUE or --opt=VALUE.\n\n";
     text += "Options:\n";
-    for (const OptionSpec& spec : kOptions) {
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty()) left += " " + std::string(spec.valueName);
+    for (const OptionSpec& option : kOptions) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.valueName.empty()) left += " " + std::string(option.valueName);
         left.resize(column, ' ');
-        std::string line = left + std::string(spec.meaning);
-        if (!spec.defaultText.empty()) {
-            const std::string def = "(default: " + std::string(spec.defaultText) + ")";
+        std::string line = left + std::string(option.meaning);
+        if (!option.defaultText.empty()) {
+            const std::string def = "(default: " + std::string(option.defaultText) + ")";
             if (line.size() + 1 + def.size() <= kWrapAt) {
                 line += " " + def;
             } else {

@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/events/event_trace.h"
 #include "platform/input/pointer_input.h"
+#include "platform/ui/ui_system.h"
 
 namespace App {
 
@@ -31,9 +32,14 @@ void GameScriptHost::PointerMove(float xFrac, float yFrac) {
 void GameScriptHost::PointerUp() { session_.pointer().ReportPressed(false); }
 
 bool GameScriptHost::Click(const std::string& element, std::string* error) {
-    // The interface layer, whose elements scripts press by name, is not in the game yet.
-    *error = "no interface element named \"" + element + "\" (the game has no interface elements yet)";
-    return false;
+    // A real press at the element's centre through the primary pointer; the interface layer
+    // releases it a frame later, so the click lands while the script goes on.
+    np::UiSystem* ui = np::UiSystem::Find(session_.engine());
+    if (!ui) {
+        *error = "cannot press \"" + element + "\": the game runs without its interface layer";
+        return false;
+    }
+    return ui->QueueClick(element, error);
 }
 
 bool GameScriptHost::RaiseEvent(const std::string& name, std::string* error) {
@@ -42,9 +48,12 @@ bool GameScriptHost::RaiseEvent(const std::string& name, std::string* error) {
     return false;
 }
 
-bool GameScriptHost::Screenshot(const std::string&, std::string* error) {
-    *error = "screenshots are not available yet";
-    return false;
+bool GameScriptHost::Screenshot(const std::string& file, std::string* error) {
+    if (!shotWriter_) {
+        *error = "this run draws no pictures";
+        return false;
+    }
+    return shotWriter_(file, error);
 }
 
 }  // namespace App

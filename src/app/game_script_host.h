@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/script_player.h"
@@ -25,8 +26,13 @@ public:
 
     bool quitRequested() const { return quit_; }
 
+    // What `shot FILE` does: the loop that owns the picture renders and writes it.
+    using ShotWriter = std::function<bool(const std::string& file, std::string* error)>;
+    void SetShotWriter(ShotWriter writer) { shotWriter_ = std::move(writer); }
+
 private:
     GameSession& session_;
+    ShotWriter shotWriter_;
     bool quit_ = false;
 };
 

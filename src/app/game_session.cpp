@@ -6,6 +6,7 @@
 #include "app/exit_status.h"
 #include "game_flow/startup/game_content.h"
 #include "game_flow/vocabulary/ab_testing_manager.h"
+#include "platform/animation/animation_system.h"
 #include "platform/engine.h"
 #include "platform/input/pointer_input.h"
 #include "platform/random/clock.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "platform/tween/tweener.h"
+#include "platform/ui/ui_system.h"
 
 namespace App {
 
@@ -26,7 +28,9 @@ GameSession::~GameSession() {
     // The scene goes first: its components still talk to the tweener and the input, which in
     // turn unregister from the engine.
     if (engine_) engine_->Shutdown();
+    animation_.reset();
     tweener_.reset();
+    ui_.reset();
     pointer_.reset();
     engine_.reset();
 }
@@ -43,8 +47,10 @@ int GameSession::Start(const Options& options, const std::string& contentDir, st
 
     engine_ = std::make_unique<np::Engine>();
     tweener_ = std::make_unique<np::Tweener>(*engine_);
+    animation_ = std::make_unique<np::AnimationSystem>(*engine_);
     pointer_ = std::make_unique<np::PointerInput>(*engine_);
     pointer_->ReportScreenSize(options.width, options.height);
+    ui_ = std::make_unique<np::UiSystem>(*engine_);
     content_ = std::make_unique<GameLoop::GameContent>();
 
     // Content is checked before the store is opened, so bad content never touches progress.
@@ -84,8 +90,9 @@ int GameSession::Start(const Options& options, const std::string& contentDir, st
     return kExitDone;
 }
 
-void GameSession::Step(double seconds) {
+void GameSession::Step(double seconds, const std::function<void()>& render) {
     engine_->BeginFrame(seconds);
+    if (render) render();
     engine_->EndFrame();
     if (gameClock_) {
         auto& clock = static_cast<np::ManualClock&>(engine_->clock());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@ namespace np {
 class Engine;
 class PointerInput;
 class Tweener;
+class UiSystem;
+class AnimationSystem;
 }  // namespace np
 namespace GameLoop {
 struct GameContent;
@@ -29,17 +32,21 @@ public:
     // Loads content, opens the store and loads the gameplay scene. On failure returns the exit
     // status with one error line in *error; nothing stored is changed.
     int Start(const Options& options, const std::string& contentDir, std::string* error);
-    // One simulated frame of `seconds`.
-    void Step(double seconds);
+    // One simulated frame of `seconds`. `render`, when given, runs after the late phase and
+    // before the end of the frame, which is where the frame is drawn.
+    void Step(double seconds, const std::function<void()>& render = {});
 
     np::Engine& engine() { return *engine_; }
     np::PointerInput& pointer() { return *pointer_; }
+    np::UiSystem& ui() { return *ui_; }
     FrameStats& stats() { return stats_; }
 
 private:
     std::unique_ptr<np::Engine> engine_;
     std::unique_ptr<np::Tweener> tweener_;
+    std::unique_ptr<np::AnimationSystem> animation_;
     std::unique_ptr<np::PointerInput> pointer_;
+    std::unique_ptr<np::UiSystem> ui_;  // after the pointer: systems run in the order they are made
     std::unique_ptr<GameLoop::GameContent> content_;
     FrameStats stats_;
     bool gameClock_ = false;

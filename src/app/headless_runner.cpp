@@ -1,11 +1,16 @@
 #include "app/headless_runner.h"
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 #include "app/exit_status.h"
+#include "app/frame_presenter.h"
 #include "app/game_script_host.h"
 #include "app/game_session.h"
 #include "app/script.h"
@@ -21,10 +26,19 @@ constexpr double kStep = 1.0 / 60.0;
 // Without a script or a frame count, a headless run shows ten seconds of the parlour.
 constexpr int64_t kDefaultFrames = 600;
 
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
 // Uninstalls the trace sink however the run ends.
 struct TraceSinkGuard {
     ~TraceSinkGuard() { np::EventTrace::SetSink({}); }
 };
+
+std::string FrameShotName(int64_t frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(frame));
+    return name;
+}
 }  // namespace
 
 int RunHeadless(const Options& options, const std::string& contentDir) {
@@ -45,6 +59,14 @@ int RunHeadless(const Options& options, const std::string& contentDir) {
             return kExitBadUsage;
         }
     }
+    if (!options.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.screenshotDir, ec);
+        if (ec) {
+            std::cerr << "nail-parlour: --screenshot " << options.screenshotDir << ": " << ec.message() << "\n";
+            return kExitBadUsage;
+        }
+    }
 
     GameSession session;
     std::string error;
@@ -60,9 +82,30 @@ int RunHeadless(const Options& options, const std::string& contentDir) {
         if (script) script->NotifyEvent(std::string(event));
     });
 
+    // The offscreen surface is opened by the first screenshot only: runs without screenshots
+    // never start SDL video or GL.
+    std::unique_ptr<FramePresenter> presenter;
+    auto picture = [&](std::string* why) -> FramePresenter* {
+        if (!presenter) {
+            std::string openError;
+            presenter = FramePresenter::OpenOffscreen(options, &openError);
+            if (!presenter) {
+                *why = "cannot render offscreen: " + openError;
+                return nullptr;
+            }
+        }
+        return presenter.get();
+    };
+
     GameScriptHost host(session);
+    host.SetShotWriter([&](const std::string& file, std::string* why) {
+        FramePresenter* p = picture(why);
+        if (!p) return false;
+        p->Render(engine);  // the frame as the last step left it
+        return p->WriteShot(FramePresenter::ShotPath(options, file), why);
+    });
+
     const int64_t frameLimit = options.frames ? *options.frames : (script ? -1 : kDefaultFrames);
-    using Clock = std::chrono::steady_clock;
     const auto runStart = Clock::now();
     int status = kExitDone;
     for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
@@ -75,12 +118,35 @@ int RunHeadless(const Options& options, const std::string& contentDir) {
             }
             if (result.finished() || host.quitRequested()) break;
         }
+        // --screenshot DIR:N draws frames N, 2N, ...; no other frame is drawn.
+        const bool shotFrame = !options.screenshotDir.empty() && (frame + 1) % options.screenshotEvery == 0;
+        FramePresenter* p = nullptr;
+        if (shotFrame && !(p = picture(&error))) {
+            std::cerr << "nail-parlour: --screenshot: " << error << "\n";
+            status = kExitBadUsage;
+            break;
+        }
+        double renderSeconds = 0.0;
         const auto frameStart = Clock::now();
-        session.Step(kStep);
-        session.stats().Record(std::chrono::duration<double>(Clock::now() - frameStart).count(), 0.0);
+        session.Step(kStep, p ? std::function<void()>([&] {
+            const auto renderStart = Clock::now();
+            p->Render(engine);
+            p->Finish();  // the frame's cost includes the rasteriser finishing it
+            renderSeconds = Seconds(Clock::now() - renderStart);
+        })
+                              : std::function<void()>());
+        session.stats().Record(Seconds(Clock::now() - frameStart) - renderSeconds, renderSeconds);
+        if (p) {
+            const std::string path = FramePresenter::ShotPath(options, FrameShotName(frame + 1));
+            if (!p->WriteShot(path, &error)) {
+                std::cerr << "nail-parlour: " << error << "\n";
+                status = kExitBadUsage;
+                break;
+            }
+        }
         if (engine.quitRequested()) break;
     }
-    const double wall = std::chrono::duration<double>(Clock::now() - runStart).count();
+    const double wall = Seconds(Clock::now() - runStart);
     if (!trace.WriteError().empty()) {
         std::cerr << "nail-parlour: " << trace.WriteError() << "\n";
         if (status == kExitDone) status = kExitBadUsage;

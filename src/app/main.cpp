@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <iostream>
 
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/headless_runner.h"
+#include "app/window_runner.h"
 
 int main(int argc, char** argv) {
     const App::ParseResult parsed = App::ParseCommandLine(argc, argv);
@@ -19,13 +21,20 @@ int main(int argc, char** argv) {
         std::cerr << "nail-parlour: --autoplay is not available yet\n";
         return App::kExitBadUsage;
     }
-    if (!options.screenshotDir.empty()) {
-        std::cerr << "nail-parlour: --screenshot is not available yet\n";
-        return App::kExitBadUsage;
-    }
     const std::string contentDir = App::ResolveContentDir(options, App::ExecutablePath(argv[0]));
-    if (!options.headless) {
-        std::cerr << "nail-parlour: the window is not available yet; running headless\n";
+    if (options.headless) return App::RunHeadless(options, contentDir);
+
+    bool noWindow = false;
+    std::string why;
+    const int status = App::RunWindow(options, contentDir, &noWindow, &why);
+    if (!noWindow) return status;
+    // No display server (a CI machine, a container): the same game headless, with pictures.
+    App::Options headless = options;
+    headless.headless = true;
+    if (headless.screenshotDir.empty()) {
+        headless.screenshotDir = (std::filesystem::path(options.dataDir) / "screenshots").string();
     }
-    return App::RunHeadless(options, contentDir);
+    std::cerr << "nail-parlour: no window (" << why << "); running headless, screenshots in "
+              << headless.screenshotDir << "\n";
+    return App::RunHeadless(headless, contentDir);
 }

@@ -113,17 +113,17 @@ bool ReadArguments(ScriptVerb verb, const std::vector<std::string_view>& args, S
 }  // namespace
 
 std::string_view VerbName(ScriptVerb verb) {
-    for (const VerbSpec& spec : kVerbs) {
-        if (spec.verb == verb) return spec.word;
+    for (const VerbSpec& verbEntry : kVerbs) {
+        if (verbEntry.verb == verb) return verbEntry.word;
     }
     return "?";
 }
 
 std::string KnownVerbs() {
     std::string list;
-    for (const VerbSpec& spec : kVerbs) {
+    for (const VerbSpec& verbEntry : kVerbs) {
         if (!list.empty()) list += ", ";
-        list += spec.word;
+        list += verbEntry.word;
     }
     return list;
 }
@@ -147,11 +147,11 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view scriptName
         const std::string where = std::string(scriptName) + ":" + std::to_string(lineNumber) + ": ";
         std::vector<std::string_view> words = SplitWords(line);
         const std::string_view verbWord = words.front();
-        const VerbSpec* spec = nullptr;
+        const VerbSpec* verbEntry = nullptr;
         for (const VerbSpec& candidate : kVerbs) {
-            if (candidate.word == verbWord) spec = &candidate;
+            if (candidate.word == verbWord) verbEntry = &candidate;
         }
-        if (spec == nullptr) {
+        if (verbEntry == nullptr) {
             result.commands.clear();
             result.error = where + "unknown command \"" + std::string(verbWord) +
                            "\" (known: " + KnownVerbs() + ")";
@@ -159,12 +159,12 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view scriptName
         }
 
         ScriptCommand command;
-        command.verb = spec->verb;
+        command.verb = verbEntry->verb;
         command.line = lineNumber;
         words.erase(words.begin());
-        if (!ReadArguments(spec->verb, words, command)) {
+        if (!ReadArguments(verbEntry->verb, words, command)) {
             result.commands.clear();
-            result.error = where + std::string(spec->word) + ": " + std::string(spec->expected) +
+            result.error = where + std::string(verbEntry->word) + ": " + std::string(verbEntry->expected) +
                            ", got \"" + std::string(line) + "\"";
             return result;
         }

@@ -25,19 +25,6 @@ float Hash(int x, int y, int salt) {
     return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
 }
 
-void WornPolish(np::Texture& t, int salt) {
-    const np::Rgba8 bare{244, 214, 206, 255};
-    const np::Rgba8 polish{196, 38, 72, 255};
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            // Polish wears off from the tip (top rows) and in scattered chips.
-            const float tipWear = static_cast<float>(kSize - y) / kSize;
-            const bool chipped = Hash(x / 4, y / 4, salt) < 0.15f + 0.55f * tipWear * tipWear;
-            t.SetPixel(x, y, chipped ? bare : polish);
-        }
-    }
-}
-
 void Paint(np::Texture& t, const std::string& name, np::Rgba8 tone) {
     const np::Rgba8 white{255, 255, 255, 255};
     const np::Rgba8 dark = Mix(tone, {0, 0, 0, 255}, 0.35f);
@@ -58,23 +45,9 @@ void Paint(np::Texture& t, const std::string& name, np::Rgba8 tone) {
     }
 }
 
-void Marking(np::Texture& t, bool cutting) {
-    // A dashed guide line where the nail should end; cutting marks sit a little lower.
-    const int line = cutting ? kSize / 3 : kSize / 4;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const bool on = std::abs(y - line) <= 1 && (x / 6) % 2 == 0;
-            t.SetPixel(x, y, on ? np::Rgba8{255, 255, 255, 230} : np::Rgba8{0, 0, 0, 0});
-        }
-    }
-}
 }  // namespace
 
 void RegisterNailTextures(np::TextureLibrary& textures, const ContentDatabase& content) {
-    textures.Create("NailClean", kSize, kSize, {244, 214, 206, 255});
-    for (int i = 1; i <= 3; ++i) WornPolish(*textures.Create("NailWorn." + std::to_string(i), kSize, kSize), i);
-    Marking(*textures.Create("Marking.Cutting", kSize, kSize), true);
-    Marking(*textures.Create("Marking.Filing", kSize, kSize), false);
     for (const ColorContentEntry& colour : content.colors) {
         if (colour.nailPolishTexture.empty()) continue;
         Paint(*textures.Create(colour.nailPolishTexture, kSize, kSize), colour.nailPolishTexture,

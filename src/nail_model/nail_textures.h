@@ -5,9 +5,8 @@
 namespace GameLoop {
 class ContentDatabase;
 
-// Makes the nail looks the game refers to by name: the bare nail ("NailClean"), the worn,
-// chipped polish ("NailWorn.1" to "NailWorn.3"), the cutting and filing guide marks
-// ("Marking.Cutting", "Marking.Filing") and one paint texture per catalogue colour
-// (its `paintTexture` name).
+// Makes one paint texture per catalogue colour (its `paintTexture` name), the pattern the brushes
+// lay down. The nail looks themselves ("NailClean", "NailWorn.1" to "NailWorn.3",
+// "Marking.Cutting", "Marking.Filing") are generated from the recipes in content/models.
 void RegisterNailTextures(np::TextureLibrary& textures, const ContentDatabase& content);
 }  // namespace GameLoop

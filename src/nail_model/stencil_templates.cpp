@@ -2,18 +2,20 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/paint/paint_receiver.h"
 #include "platform/scene/game_object.h"
 
 namespace GameLoop {
 
-void RegisterStencilTemplates(np::TemplateLibrary& templates) {
+void RegisterStencilTemplates(np::TemplateLibrary& templates, const np::ModelLibrary& models) {
+    const np::ModelLibrary* m = &models;
     for (const char* pattern : {"Hearts", "Stars", "Dots", "Leaves", "Flowers", "Stripes"}) {
-        templates.Register(std::string("Stencil.") + pattern, [](np::GameObject& root) {
-            for (const char* part : {"Negative", "Positive"}) {
-                np::GameObject& child = root.engine().CreateObject(part);
-                child.transform().SetParent(&root.transform(), false);
-            }
+        const std::string name = std::string("Stencil.") + pattern;
+        templates.Register(name, [m, name](np::GameObject& root) {
+            m->Build(name, root);
+            // The open area takes the nail-art brush's paint.
+            if (np::Transform* negative = root.transform().Find("Negative"))
+                negative->gameObject().AddComponent<np::PaintReceiver>();
         });
     }
 }

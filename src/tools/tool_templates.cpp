@@ -11,32 +11,36 @@
 namespace GameLoop {
 
 namespace {
-// Every tool is a draggable entity with a working offset above the nail.
-void ToolBase(np::GameObject& root, glm::vec3 offset) {
+// Every tool is a draggable entity with a working offset above the nail, looking like its recipe.
+void ToolBase(const np::ModelLibrary& models, const char* name, np::GameObject& root, glm::vec3 offset) {
+    models.Build(name, root);
     root.AddComponent<Interaction::InteractableEntity>();
     root.AddComponent<OffsetTool>()->offsetValue = offset;
 }
 }  // namespace
 
-void RegisterToolTemplates(np::TemplateLibrary& templates) {
-    templates.Register("Tool.NailPolishRemover", [](np::GameObject& root) { ToolBase(root, {0.0f, 0.4f, 0.0f}); });
-    templates.Register("Tool.NailPolish", [](np::GameObject& root) {
-        ToolBase(root, {0.0f, 0.6f, 0.0f});
+void RegisterToolTemplates(np::TemplateLibrary& templates, const np::ModelLibrary& models) {
+    const np::ModelLibrary* m = &models;
+    templates.Register("Tool.NailPolishRemover",
+                       [m](np::GameObject& root) { ToolBase(*m, "Tool.NailPolishRemover", root, {0.0f, 0.4f, 0.0f}); });
+    templates.Register("Tool.NailPolish", [m](np::GameObject& root) {
+        ToolBase(*m, "Tool.NailPolish", root, {0.0f, 0.6f, 0.0f});
         root.AddComponent<NailPolish>();
     });
-    templates.Register("Tool.NailArtBrush", [](np::GameObject& root) {
-        ToolBase(root, {0.0f, 0.6f, 0.0f});
+    templates.Register("Tool.NailArtBrush", [m](np::GameObject& root) {
+        ToolBase(*m, "Tool.NailArtBrush", root, {0.0f, 0.6f, 0.0f});
         root.AddComponent<NailArtBrush>();
     });
-    templates.Register("Tool.NailCutter", [](np::GameObject& root) {
-        ToolBase(root, {0.0f, 0.3f, 0.0f});
+    templates.Register("Tool.NailCutter", [m](np::GameObject& root) {
+        ToolBase(*m, "Tool.NailCutter", root, {0.0f, 0.3f, 0.0f});
         root.AddComponent<NailCutter>();
     });
-    templates.Register("Tool.NailFiler", [](np::GameObject& root) {
-        ToolBase(root, {0.0f, 0.2f, 0.0f});
+    templates.Register("Tool.NailFiler", [m](np::GameObject& root) {
+        ToolBase(*m, "Tool.NailFiler", root, {0.0f, 0.2f, 0.0f});
         root.AddComponent<Filer>();
     });
-    templates.Register("Tool.CuticlePusher", [](np::GameObject& root) { ToolBase(root, {0.0f, 0.3f, 0.0f}); });
+    templates.Register("Tool.CuticlePusher",
+                       [m](np::GameObject& root) { ToolBase(*m, "Tool.CuticlePusher", root, {0.0f, 0.3f, 0.0f}); });
 }
 
 }  // namespace GameLoop

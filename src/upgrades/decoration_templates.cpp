@@ -6,9 +6,14 @@
 
 namespace GameLoop {
 
-void RegisterDecorationTemplates(np::TemplateLibrary& templates) {
+void RegisterDecorationTemplates(np::TemplateLibrary& templates, const np::ModelLibrary& models) {
+    const np::ModelLibrary* m = &models;
     for (const char* kind : {"Bow", "Pearl", "Star", "Heart", "Crystal", "Butterfly"}) {
-        templates.Register(std::string("Decoration.") + kind, [](np::GameObject& root) { root.SetTag("Untagged"); });
+        const std::string name = std::string("Decoration.") + kind;
+        templates.Register(name, [m, name](np::GameObject& root) {
+            m->Build(name, root);
+            root.SetTag("Untagged");
+        });
     }
 }
 

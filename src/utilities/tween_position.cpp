@@ -2,6 +2,8 @@
 
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_tweens.h"
 #include "utilities/tweener_lookup.h"
 
 namespace Utility {
@@ -14,8 +16,32 @@ TweenPosition::TweenPosition() {
     RegisterOperation("SetTo", [this] { SetTo(); });
 }
 
+np::RectTransform* TweenPosition::Rect() {
+    if (!isUi) return nullptr;
+    np::RectTransform* rect = gameObject().GetComponent<np::RectTransform>();
+    if (!rect && !reportedNoRect_) {
+        reportedNoRect_ = true;
+        np::Log::Warning("TweenPosition on \"" + name() + "\" is marked as an interface element but has no screen "
+                         "rectangle; it moves the object's local position instead");
+    }
+    return rect;
+}
+
+glm::vec3 TweenPosition::LocalPosition() {
+    if (np::RectTransform* rect = Rect()) return rect->localPosition();
+    return transform().localPosition();
+}
+
+void TweenPosition::SetLocalPosition(const glm::vec3& p) {
+    if (np::RectTransform* rect = Rect()) {
+        rect->SetLocalPosition(p);
+    } else {
+        transform().SetLocalPosition(p);
+    }
+}
+
 void TweenPosition::Start() {
-    transform().SetLocalPosition(from);
+    SetLocalPosition(from);
     if (isLoop && isUi) MoveTo(to, true);
 }
 
@@ -23,20 +49,19 @@ void TweenPosition::PlayForward() { MoveTo(to, false); }
 
 void TweenPosition::PlayBackwards() { MoveTo(from, false); }
 
-void TweenPosition::ResetToBeginning() { transform().SetLocalPosition(from); }
+void TweenPosition::ResetToBeginning() { SetLocalPosition(from); }
 
-void TweenPosition::SetFrom() { from = transform().localPosition(); }
+void TweenPosition::SetFrom() { from = LocalPosition(); }
 
-void TweenPosition::SetTo() { to = transform().localPosition(); }
+void TweenPosition::SetTo() { to = LocalPosition(); }
 
 void TweenPosition::MoveTo(const glm::vec3& target, bool forever) {
-    if (isUi) {
-        np::Log::Warning("TweenPosition on \"" + name() + "\": interface rectangles cannot be moved yet; not animated");
-        return;
-    }
     np::Tweener* tweener = TweenerFor(*this, "TweenPosition");
     if (!tweener) return;
-    np::TweenHandle tween = tweener->LocalMove(transform(), target, duration).SetDelay(startDelay);
+    np::RectTransform* rect = Rect();
+    np::TweenHandle tween = rect ? np::UiTweens::LocalMove(*tweener, *rect, target, duration)
+                                 : tweener->LocalMove(transform(), target, duration);
+    tween.SetDelay(startDelay);
     if (forever) tween.SetLoops(-1, np::LoopType::Restart);
     tweenId_ = tween;
 }

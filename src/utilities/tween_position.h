@@ -5,14 +5,19 @@
 #include "platform/scene/component.h"
 #include "platform/tween/tweener.h"
 
+namespace np {
+class RectTransform;
+}
+
 namespace Utility {
 
 // Moves its object's local position between `from` and `to` over `duration` after
 // `startDelay`. When it starts the object is put at `from`; with `isLoop` and `isUi` it then
 // moves to `to` for ever.
 //
-// With `isUi` the motion belongs to the interface layer's screen rectangle, which is not
-// animated yet; without it the object's own local position moves.
+// With `isUi` the positions are those of the object's screen rectangle within its parent
+// rectangle (RectTransform::localPosition), so the layout keeps them; without it the
+// object's own local position moves.
 class TweenPosition : public np::Component {
 public:
     TweenPosition();
@@ -37,8 +42,13 @@ protected:
 
 private:
     void MoveTo(const glm::vec3& target, bool forever);
+    // The screen rectangle with `isUi`; null (reported once) when the object has none.
+    np::RectTransform* Rect();
+    glm::vec3 LocalPosition();
+    void SetLocalPosition(const glm::vec3& p);
 
     np::TweenId tweenId_ = np::kNoTween;
+    bool reportedNoRect_ = false;
 };
 
 }  // namespace Utility

@@ -1,6 +1,5 @@
 #include "utilities/tween_scale.h"
 
-#include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "utilities/tweener_lookup.h"
 
@@ -26,10 +25,6 @@ void TweenScale::SetTo() { to = transform().localScale(); }
 
 void TweenScale::StartTween() {
     if (isUi && tweenType == Enums::TweenType::Once) return;
-    if (isUi) {
-        np::Log::Warning("TweenScale on \"" + name() + "\": interface rectangles cannot be scaled yet; not animated");
-        return;
-    }
     np::Tweener* tweener = TweenerFor(*this, "TweenScale");
     if (!tweener) return;
     np::TweenHandle tween = tweener->Scale(transform(), to, duration).SetDelay(delay);

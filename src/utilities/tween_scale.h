@@ -13,7 +13,7 @@ namespace Utility {
 //
 // With `isUi` the object is an interface element: a `Once` tween then does not run at all (a
 // long-standing rule of this helper that authored screens rely on), and the looping forms
-// belong to the interface layer's rectangle scale, which is not animated yet.
+// scale its screen rectangle, whose scale is the object's own local scale.
 class TweenScale : public np::Component {
 public:
     TweenScale();

@@ -5,6 +5,8 @@
 
 #include "game_flow/content/content_database.h"
 #include "game_flow/progress/game_setting_data.h"
+#include "platform/animation/animation_library.h"
+#include "platform/render/procedural/model_recipe.h"
 #include "platform/render/texture.h"
 
 namespace np {
@@ -18,16 +20,19 @@ struct NailArtState;
 namespace GameLoop {
 
 // Everything authored that lives for the whole run: the content records, the one progress
-// record, the textures and the two catalogues.
+// record, the textures, the model recipes (every procedural object) and the two catalogues.
 struct GameContent {
     ContentDatabase database;
+    np::ModelLibrary models;
     GameGlobalSetting progress;
     np::TextureLibrary textures;
+    np::AnimationLibrary animations;
     std::shared_ptr<NailArt::ColorStoreData> colors;
     std::shared_ptr<NailArt::NailArtState> shapes;
 };
 
-// Registers every template with the engine, then loads and validates the content folder.
+// Loads the model recipes (content/models, content/scenes), registers every template with the
+// engine, then loads and validates the content folder.
 // On failure returns false with one line naming the file and JSON path; the preference store
 // is not touched.
 bool LoadGameContent(np::Engine& engine, const std::string& contentDir, GameContent& out, std::string* error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,24 @@ public:
     std::shared_ptr<Material> material();
     bool hasPrivateMaterial() const { return privateFirst_; }
 
+    // Shape weights of a deformable mesh, 0..100 per shape target of the mesh (weights are
+    // clamped). Targets never set weigh 0. The renderer blends them in on the CPU, only when
+    // a weight or the mesh changed.
+    void SetBlendShapeWeight(int index, float weight);
+    float GetBlendShapeWeight(int index) const;
+    const std::vector<float>& blendShapeWeights() const { return weights_; }
+    bool hasBlendShapeWeights() const { return anyWeight_; }
+    // Counts weight changes.
+    std::uint64_t blendShapeRevision() const { return weightsRevision_; }
+
+    bool castShadows = true;
+    bool receiveShadows = true;
+
 private:
     std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<float> weights_;
+    std::uint64_t weightsRevision_ = 0;
+    bool anyWeight_ = false;
     bool privateFirst_ = false;
 };
 

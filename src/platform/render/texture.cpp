@@ -30,8 +30,38 @@ Texture::Texture(std::string name, int width, int height, Rgba8 fill) : name_(st
     Fill(fill);
 }
 
+void TexelRect::Include(const TexelRect& other) {
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    const int x1 = std::max(x + width, other.x + other.width);
+    const int y1 = std::max(y + height, other.y + other.height);
+    x = std::min(x, other.x);
+    y = std::min(y, other.y);
+    width = x1 - x;
+    height = y1 - y;
+}
+
+void Texture::MarkChanged() {
+    dirty_ = {0, 0, width_, height_};
+    ++revision_;
+}
+
+void Texture::MarkChanged(const TexelRect& changed) {
+    const int x0 = std::max(changed.x, 0);
+    const int y0 = std::max(changed.y, 0);
+    const int x1 = std::min(changed.x + changed.width, width_);
+    const int y1 = std::min(changed.y + changed.height, height_);
+    if (x1 <= x0 || y1 <= y0) return;
+    dirty_.Include({x0, y0, x1 - x0, y1 - y0});
+    ++revision_;
+}
+
 void Texture::SetPixel(int x, int y, Rgba8 value) {
     if (!Contains(x, y)) return;
+    dirty_.Include({x, y, 1, 1});
     std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = value.r;
     p[1] = value.g;
@@ -54,6 +84,7 @@ void Texture::Fill(Rgba8 value) {
         pixels_[i + 2] = value.b;
         pixels_[i + 3] = value.a;
     }
+    dirty_ = {0, 0, width_, height_};
     ++revision_;
 }
 

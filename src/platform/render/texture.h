@@ -26,10 +26,29 @@ struct Rgba8 {
     Color ToColor() const;
 };
 
+// A rectangle of texels, x and y from the top-left texel like the pixel rows.
+struct TexelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const TexelRect&, const TexelRect&) = default;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // Grows to cover the other rectangle (an empty one adds nothing).
+    void Include(const TexelRect& other);
+};
+
 // A picture with its pixels on the CPU, row by row from the top, RGBA8. Textures are shared
 // between materials and painting tools as std::shared_ptr<Texture>; whoever changes pixels
 // changes them for every holder. The revision counts changes so that the GPU side can tell
-// when an upload is due without comparing pixels.
+// when an upload is due without comparing pixels, and the dirty rectangle says which texels
+// changed since the last upload, so a brush stroke uploads only what it touched.
+//
+// Texture coordinates: u runs left to right, v bottom to top, so (0, 0) is the bottom-left
+// texel, which is the LAST row of pixels(); (0, 1) is the first row. Meshes and 2D quads
+// both follow this.
 class Texture {
 public:
     Texture(std::string name, int width, int height, Rgba8 fill = {});
@@ -47,10 +66,24 @@ public:
 
     // width * height * 4 bytes.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    // For bulk writers; call MarkChanged() when done.
+    // For bulk writers; call MarkChanged() (whole picture) or MarkChanged(rect) when done.
     std::uint8_t* mutablePixels() { return pixels_.data(); }
-    void MarkChanged() { ++revision_; }
+    void MarkChanged();
+    void MarkChanged(const TexelRect& changed);
     std::uint64_t revision() const { return revision_; }
+
+    // Texels changed since the GPU copy was last brought up to date (clipped to the picture).
+    const TexelRect& dirtyRect() const { return dirty_; }
+    // Called by the renderer once it has uploaded the dirty rectangle. The rectangle is
+    // bookkeeping of the GPU copy, not part of the picture, so a const texture can clear it.
+    void ClearDirtyRect() const { dirty_ = {}; }
+
+    // Sampling. Repeat suits tiled surfaces (floor, walls); painted nail textures clamp.
+    enum class Wrap { Repeat, Clamp };
+    Wrap wrap = Wrap::Repeat;
+    // Mipmaps smooth tiled textures seen from afar, but rebuilding them costs a few ms per
+    // megatexel on the software rasteriser, so they are for pictures that rarely change.
+    bool mipmaps = false;
 
 private:
     std::string name_;
@@ -58,6 +91,7 @@ private:
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t revision_ = 0;
+    mutable TexelRect dirty_;
 };
 
 // Traces and logs name a texture by its name.

@@ -1,0 +1,57 @@
+#include "platform/render/gl/lit_programs.h"
+
+#include "platform/render/gl/shader_sources.h"
+#include <cstdlib>
+
+namespace np::gl {
+
+LitProgram* LitPrograms::Get(unsigned features, std::string* error) {
+    features &= kLitVariantCount - 1;
+    if (programs_[features]) return programs_[features].get();
+    if (failed_[features]) return nullptr;
+    std::string defines;
+    if (features & kLitMainTexture) defines += "#define MAIN_TEX 1\n";
+    if (features & kLitPaintLayer) defines += "#define PAINT 1\n";
+    if (features & kLitShadows) defines += "#define SHADOWS 1\n";
+    if (features & kLitPointLights) defines += "#define POINT_LIGHTS 1\n";
+    if (features & kLitGlossy) defines += "#define GLOSSY 1\n";
+    if (features & kLitSoftShadows) defines += "#define SOFT_SHADOWS 1\n";
+    if (features & kLitTwoSided) defines += "#define TWO_SIDED 1\n";
+    if (const char* x = std::getenv("NP_EXP")) defines += std::string("#define ") + x + " 1\n";
+    auto lit = std::make_unique<LitProgram>();
+    if (!lit->program.Build("lit " + std::to_string(features), defines, shaders::kLitVertex, shaders::kLitFragment,
+                            error)) {
+        failed_[features] = true;
+        return nullptr;
+    }
+    ShaderProgram& p = lit->program;
+    lit->viewProj = p.Uniform("uViewProj");
+    lit->cameraPos = p.Uniform("uCameraPos");
+    lit->cameraForward = p.Uniform("uCameraForward");
+    lit->ortho = p.Uniform("uOrtho");
+    lit->keyDir = p.Uniform("uKeyDir");
+    lit->keyColor = p.Uniform("uKeyColor");
+    lit->fillDir = p.Uniform("uFillDir");
+    lit->fillColor = p.Uniform("uFillColor");
+    lit->sky = p.Uniform("uSky");
+    lit->ground = p.Uniform("uGround");
+    lit->rim = p.Uniform("uRimColor");
+    lit->pointPos = p.Uniform("uPointPos");
+    lit->pointColor = p.Uniform("uPointColor");
+    lit->shadowMatrix = p.Uniform("uShadowMatrix");
+    lit->shadowNormalOffset = p.Uniform("uShadowNormalOffset");
+    lit->shadowParams = p.Uniform("uShadowParams");
+    lit->model = p.Uniform("uModel");
+    lit->normalMatrix = p.Uniform("uNormalMatrix");
+    lit->color = p.Uniform("uColor");
+    lit->surface = p.Uniform("uSurface");
+    lit->emission = p.Uniform("uEmission");
+    glUseProgram(p.id());
+    p.BindSampler("uMainTex", 0);
+    p.BindSampler("uPaintTex", 1);
+    p.BindSampler("uShadowMap", 2);
+    programs_[features] = std::move(lit);
+    return programs_[features].get();
+}
+
+}  // namespace np::gl

@@ -1,0 +1,309 @@
+#include "platform/render/gl/scene_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/shader_sources.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/game_object.h"
+
+namespace np::gl {
+
+CameraView CameraView::Of(const Camera& camera) {
+    CameraView v;
+    v.view = camera.worldToCameraMatrix();
+    v.projection = camera.projectionMatrix();
+    v.viewProjection = v.projection * v.view;
+    const Transform& t = camera.transform();
+    v.position = t.position();
+    v.forward = glm::normalize(t.forward());
+    v.right = glm::normalize(t.right());
+    v.up = glm::normalize(t.up());
+    // No perspective divide term: every ray is parallel (also true of a set matrix).
+    v.orthographic = std::abs(v.projection[2][3]) < 1e-6f;
+    v.cullingMask = camera.cullingMask;
+    return v;
+}
+
+namespace {
+// Cull modes: 0 none, 1 back faces (clockwise is front), 2 back faces of a mirrored object.
+void SetCull(int mode, int& current) {
+    if (mode == current) return;
+    if (mode == 0) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(mode == 1 ? GL_CW : GL_CCW);
+    }
+    current = mode;
+}
+}  // namespace
+
+bool ScenePass::Warm(std::string* error) {
+    const unsigned shadows = kLitShadows | kLitSoftShadows;
+    const unsigned common[] = {shadows, shadows | kLitGlossy, shadows | kLitMainTexture, shadows | kLitPointLights,
+                               shadows | kLitGlossy | kLitPointLights};
+    for (unsigned f : common) {
+        if (!programs_.Get(f, error)) return false;
+    }
+    return true;
+}
+
+void ScenePass::SetCameraUniforms(LitProgram& p, const CameraView& view, const ShadowState& shadow,
+                                  const RenderScene& scene) {
+    const RenderLights& l = scene.lights;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(p.cameraPos, 1, glm::value_ptr(view.position));
+    glUniform3fv(p.cameraForward, 1, glm::value_ptr(view.forward));
+    glUniform1f(p.ortho, view.orthographic ? 1.0f : 0.0f);
+    glUniform3fv(p.keyDir, 1, glm::value_ptr(l.keyDirection));
+    glUniform3fv(p.keyColor, 1, glm::value_ptr(l.hasKey ? l.keyColor : glm::vec3(0.0f)));
+    glUniform3fv(p.fillDir, 1, glm::value_ptr(l.fillDirection));
+    glUniform3fv(p.fillColor, 1, glm::value_ptr(l.fillColor));
+    glUniform3fv(p.sky, 1, glm::value_ptr(l.sky));
+    glUniform3fv(p.ground, 1, glm::value_ptr(l.ground));
+    glUniform3fv(p.rim, 1, glm::value_ptr(l.rim));
+    p.points[0] = p.points[1] = -2;
+    if (p.shadowMatrix >= 0) {
+        glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.matrix));
+        glUniform1f(p.shadowNormalOffset, shadow.normalOffset);
+        glUniform2f(p.shadowParams, shadow.strength, shadow.softnessUv);
+    }
+    p.cameraStamp = cameraStamp_;
+}
+
+void ScenePass::PickLamps(const RenderLights& lights, const Bounds& bounds, int out[2]) {
+    out[0] = out[1] = -1;
+    float best[2] = {0.0f, 0.0f};
+    for (int i = 0; i < lights.pointCount; ++i) {
+        const float r2 = lights.pointRange[i] * lights.pointRange[i];
+        const float d2 = bounds.SqrDistance(lights.pointPosition[i]);
+        if (d2 >= r2) continue;
+        // The nearer (relative to its reach) and brighter a lamp, the more it matters.
+        const glm::vec3& c = lights.pointColor[i];
+        const float weight = (1.0f - d2 / r2) * (c.r + c.g + c.b);
+        if (weight > best[0]) {
+            best[1] = best[0];
+            out[1] = out[0];
+            best[0] = weight;
+            out[0] = i;
+        } else if (weight > best[1]) {
+            best[1] = weight;
+            out[1] = i;
+        }
+    }
+}
+
+void ScenePass::Draw(const DrawItem& item, const CameraView& view, const ShadowState& shadow,
+                     const RenderScene& scene, const GpuTextureCache& textures, PassStats& stats) {
+    std::string error;
+    LitProgram* program = programs_.Get(item.features, &error);
+    if (!program) {
+        if (!error.empty()) Log::Error("renderer: " + error + "; surfaces using it are not drawn");
+        return;
+    }
+    if (program != current_) {
+        glUseProgram(program->program.id());
+        current_ = program;
+    }
+    if (program->cameraStamp != cameraStamp_) SetCameraUniforms(*program, view, shadow, scene);
+    if ((item.features & kLitPointLights) &&
+        (program->points[0] != item.points[0] || program->points[1] != item.points[1])) {
+        const RenderLights& l = scene.lights;
+        glm::vec4 positions[2] = {};
+        glm::vec3 colors[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const int i = item.points[k];
+            if (i < 0) continue;
+            positions[k] = glm::vec4(l.pointPosition[i], 1.0f / (l.pointRange[i] * l.pointRange[i]));
+            colors[k] = l.pointColor[i];
+        }
+        glUniform4fv(program->pointPos, 2, glm::value_ptr(positions[0]));
+        glUniform3fv(program->pointColor, 2, glm::value_ptr(colors[0]));
+        program->points[0] = item.points[0];
+        program->points[1] = item.points[1];
+    }
+
+    const Material& m = *item.material;
+    if (item.features & kLitMainTexture) {
+        const GLuint id = textures.Find(m.mainTexture.get());
+        if (boundUnit_[0] != id) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, id);
+            boundUnit_[0] = id;
+        }
+    }
+    if (item.features & kLitPaintLayer) {
+        const GLuint id = textures.Find(m.paintLayer.get());
+        if (boundUnit_[1] != id) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, id);
+            boundUnit_[1] = id;
+        }
+    }
+    SetCull(m.doubleSided ? 0 : (item.object->mirrored ? 2 : 1), cullMode_);
+
+    glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(item.object->model));
+    glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, glm::value_ptr(item.object->normalMatrix));
+    glUniform4f(program->color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform4f(program->surface, std::clamp(m.gloss, 0.0f, 1.0f), std::clamp(m.paintGloss, 0.0f, 1.0f),
+                std::max(m.wrap, 0.0f), std::max(m.rim, 0.0f));
+    glUniform3f(program->emission, m.emission.r, m.emission.g, m.emission.b);
+
+    if (boundVao_ != item.mesh->vao) {
+        glBindVertexArray(item.mesh->vao);
+        boundVao_ = item.mesh->vao;
+    }
+    const GpuMesh::Range& range = item.mesh->subMeshes[static_cast<size_t>(item.subMesh)];
+    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+    stats.triangles += range.count / 3;
+}
+
+void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
+                           const CameraView& view, const ShadowState& shadow, const GpuTextureCache& textures,
+                           PassStats& stats) {
+    ++cameraStamp_;
+    opaque_.clear();
+    transparent_.clear();
+    const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
+    const unsigned shadowFeatures = shadow.active ? (kLitShadows | (shadow.soft ? kLitSoftShadows : 0u)) : 0u;
+    for (size_t i = 0; i < scene.objects.size(); ++i) {
+        const RenderObject& object = scene.objects[i];
+        const GpuMesh* mesh = meshes[i];
+        if (!mesh) continue;
+        if (object.layer >= 0 && object.layer < 32 && !(view.cullingMask & (1 << object.layer))) continue;
+        if (object.cullable && !frustum.Intersects(object.worldBounds)) {
+            ++stats.culled;
+            continue;
+        }
+        const float depth = glm::dot(object.worldBounds.center - view.position, view.forward);
+        int points[2];
+        PickLamps(scene.lights, object.worldBounds, points);
+        const auto& materials = object.renderer->sharedMaterials();
+        const int subMeshes = std::min(static_cast<int>(mesh->subMeshes.size()), static_cast<int>(materials.size()));
+        for (int s = 0; s < subMeshes; ++s) {
+            const Material* m = materials[static_cast<size_t>(s)].get();
+            if (!m || mesh->subMeshes[static_cast<size_t>(s)].count == 0) continue;
+            unsigned features = points[0] >= 0 ? kLitPointLights : 0u;
+            if (m->mainTexture && textures.Find(m->mainTexture.get())) features |= kLitMainTexture;
+            const bool paint = m->paintLayer && textures.Find(m->paintLayer.get());
+            if (paint) features |= kLitPaintLayer;
+            // Matte surfaces (walls, fabric) skip the highlight maths altogether.
+            // (Below 0.15 the highlight would be under 4% of the light anyway.)
+            if (m->gloss > 0.15f || (paint && m->paintGloss > 0.15f)) features |= kLitGlossy;
+            if (m->doubleSided) features |= kLitTwoSided;
+            if (object.renderer->receiveShadows) features |= shadowFeatures;
+            const DrawItem item{&object, mesh, m, s, depth, features, {points[0], points[1]}};
+            (m->isTransparent() ? transparent_ : opaque_).push_back(item);
+        }
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    current_ = nullptr;
+    boundVao_ = 0;
+    boundUnit_[0] = boundUnit_[1] = 0;
+    cullMode_ = -1;
+    if (shadow.active) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, shadow.texture);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    // The software rasteriser starts on a batch of draws only when it is flushed; flushing
+    // every few dozen draws lets its threads fill pixels while this thread is still setting up
+    // the rest (a third off the frame time on two cores).
+    int sinceFlush = 0;
+    for (const DrawItem& item : opaque_) {
+        Draw(item, view, shadow, scene, textures, stats);
+        if (++sinceFlush >= kFlushEveryDraws) {
+            glFlush();
+            sinceFlush = 0;
+        }
+    }
+    if (!transparent_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const DrawItem& item : transparent_) Draw(item, view, shadow, scene, textures, stats);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    SetCull(1, cullMode_);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+bool ScenePass::DrawShadowCasters(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
+                                  const std::vector<int>& casters, const glm::mat4& lightViewProjection,
+                                  PassStats& stats) {
+    if (depthFailed_) return false;
+    if (!depthProgram_.id()) {
+        std::string error;
+        if (!depthProgram_.Build("shadow depth", "", shaders::kShadowVertex, shaders::kShadowFragment, &error)) {
+            Log::Error("renderer: " + error + "; no shadows");
+            depthFailed_ = true;
+            return false;
+        }
+        depthViewProj_ = depthProgram_.Uniform("uLightViewProj");
+        depthModel_ = depthProgram_.Uniform("uModel");
+    }
+    glUseProgram(depthProgram_.id());
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    const Frustum frustum = Frustum::FromMatrix(lightViewProjection);
+    // Casters draw their back faces: a lit surface then compares against the far side of its
+    // own object, so it cannot shadow itself in speckles. Double-sided surfaces draw both.
+    int cull = -1;
+    GLuint vao = 0;
+    for (const int i : casters) {
+        const RenderObject& object = scene.objects[static_cast<size_t>(i)];
+        const GpuMesh* mesh = meshes[static_cast<size_t>(i)];
+        if (!mesh || !object.renderer->castShadows) continue;
+        if (object.cullable && !frustum.Intersects(object.worldBounds)) continue;
+        const auto& materials = object.renderer->sharedMaterials();
+        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(object.model));
+        if (vao != mesh->vao) {
+            glBindVertexArray(mesh->vao);
+            vao = mesh->vao;
+        }
+        const size_t subMeshes = std::min(mesh->subMeshes.size(), materials.size());
+        for (size_t s = 0; s < subMeshes; ++s) {
+            const Material* m = materials[s].get();
+            // See-through surfaces let the light through.
+            if (!m || m->isTransparent() || mesh->subMeshes[s].count == 0) continue;
+            const int wanted = m->doubleSided ? 0 : (object.mirrored ? 2 : 1);
+            if (wanted != cull) {
+                if (wanted == 0) {
+                    glDisable(GL_CULL_FACE);
+                } else {
+                    // The light's view is not mirrored the way a camera's is (cameras turn the
+                    // left-handed world into GL's right-handed one), so fronts wind the other way.
+                    glEnable(GL_CULL_FACE);
+                    glCullFace(GL_FRONT);
+                    glFrontFace(wanted == 1 ? GL_CCW : GL_CW);
+                }
+                cull = wanted;
+            }
+            glDrawElements(GL_TRIANGLES, mesh->subMeshes[s].count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(mesh->subMeshes[s].first) *
+                                                   sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += mesh->subMeshes[s].count / 3;
+        }
+    }
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    return true;
+}
+
+}  // namespace np::gl

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/gl/gpu_mesh_cache.h"
+#include "platform/render/gl/gpu_texture_cache.h"
+#include "platform/render/gl/lit_programs.h"
+#include "platform/render/render_scene.h"
+
+namespace np {
+class Camera;
+class Material;
+}  // namespace np
+
+namespace np::gl {
+
+// Where a camera looks from, in the form the passes take.
+struct CameraView {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    glm::vec3 right{1.0f, 0.0f, 0.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    bool orthographic = false;
+    int cullingMask = ~0;
+
+    static CameraView Of(const Camera& camera);
+};
+
+// The key light's shadow map as the lit shader samples it.
+struct ShadowState {
+    bool active = false;
+    GLuint texture = 0;
+    glm::mat4 matrix{1.0f};  // world to shadow-map texture coordinates and depth
+    float normalOffset = 0.0f;
+    float strength = 0.0f;
+    float softnessUv = 0.0f;
+    bool soft = true;  // four lookups per pixel instead of one
+};
+
+struct PassStats {
+    int drawCalls = 0;
+    std::int64_t triangles = 0;
+    int culled = 0;
+};
+
+// The one lit forward pass: opaque surfaces front to back (so the rasteriser's early depth
+// test rejects hidden pixels before shading them), then transparent ones back to front.
+// Also draws the depth of shadow casters for the key light.
+class ScenePass {
+public:
+    static constexpr int kFlushEveryDraws = 32;
+
+    // `meshes` holds, for each object of the scene, its prepared GPU mesh (null: not drawn).
+    void DrawCamera(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes, const CameraView& view,
+                    const ShadowState& shadow, const GpuTextureCache& textures, PassStats& stats);
+    // Draws the depth of the given objects (indices into the scene) as seen by the light.
+    // Returns false when the depth program cannot be built (logged).
+    bool DrawShadowCasters(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
+                           const std::vector<int>& casters, const glm::mat4& lightViewProjection,
+                           PassStats& stats);
+    // Compiles the variants a typical frame uses, so the first frame does not stutter.
+    bool Warm(std::string* error);
+
+private:
+    struct DrawItem {
+        const RenderObject* object;
+        const GpuMesh* mesh;
+        const Material* material;
+        int subMesh;
+        float depth;
+        unsigned features;
+        int points[2];  // the lamps that reach the object, -1 for none
+    };
+    void Draw(const DrawItem& item, const CameraView& view, const ShadowState& shadow, const RenderScene& scene,
+              const GpuTextureCache& textures, PassStats& stats);
+    void SetCameraUniforms(LitProgram& program, const CameraView& view, const ShadowState& shadow,
+                           const RenderScene& scene);
+    static void PickLamps(const RenderLights& lights, const Bounds& bounds, int out[2]);
+
+    LitPrograms programs_;
+    ShaderProgram depthProgram_;
+    GLint depthViewProj_ = -1;
+    GLint depthModel_ = -1;
+    bool depthFailed_ = false;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::uint64_t cameraStamp_ = 0;
+    // Bound state, to skip redundant calls within a pass.
+    LitProgram* current_ = nullptr;
+    GLuint boundVao_ = 0;
+    GLuint boundUnit_[2] = {0, 0};
+    int cullMode_ = -1;
+};
+
+}  // namespace np::gl

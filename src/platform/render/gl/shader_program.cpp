@@ -1,0 +1,89 @@
+#include "platform/render/gl/shader_program.h"
+
+#include <vector>
+
+namespace np::gl {
+
+namespace {
+const char* kPrelude =
+    "#version 330 core\n"
+    "precision highp float;\n";
+
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    if (program) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    std::vector<char> text(static_cast<size_t>(length > 1 ? length : 1), '\0');
+    if (program) {
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    } else {
+        glGetShaderInfoLog(object, length, nullptr, text.data());
+    }
+    std::string log(text.data());
+    for (char& c : log) {
+        if (c == '\n') c = ' ';  // one error line
+    }
+    return log;
+}
+
+GLuint Compile(GLenum stage, const std::string& defines, const char* source, std::string* log) {
+    const GLuint shader = glCreateShader(stage);
+    const char* parts[] = {kPrelude, defines.c_str(), source};
+    glShaderSource(shader, 3, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        *log = InfoLog(shader, false);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+}  // namespace
+
+ShaderProgram::~ShaderProgram() {
+    if (id_) glDeleteProgram(id_);
+}
+
+bool ShaderProgram::Build(const std::string& name, const std::string& defines, const char* vertexSource,
+                          const char* fragmentSource, std::string* error) {
+    std::string log;
+    const GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertexSource, &log);
+    if (!vs) {
+        *error = "shader \"" + name + "\": vertex stage does not compile: " + log;
+        return false;
+    }
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragmentSource, &log);
+    if (!fs) {
+        glDeleteShader(vs);
+        *error = "shader \"" + name + "\": fragment stage does not compile: " + log;
+        return false;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        *error = "shader \"" + name + "\": does not link: " + InfoLog(program, true);
+        glDeleteProgram(program);
+        return false;
+    }
+    if (id_) glDeleteProgram(id_);
+    id_ = program;
+    return true;
+}
+
+void ShaderProgram::BindSampler(const char* name, int unit) const {
+    const GLint location = Uniform(name);
+    if (location >= 0) glUniform1i(location, unit);
+}
+
+}  // namespace np::gl

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/render/gl/gl_api.h"
+
+namespace np::gl {
+
+// A linked GLSL program. Sources are written for GLSL 3.30 core and GLSL ES 3.00 alike: the
+// program prepends the version line, a precision line and the given #defines.
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    // Compiles and links. On failure returns false with the program name, the stage and the
+    // compiler's log in *error.
+    bool Build(const std::string& name, const std::string& defines, const char* vertexSource,
+               const char* fragmentSource, std::string* error);
+
+    GLuint id() const { return id_; }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    // Binds a sampler uniform to a texture unit once; the program must be in use.
+    void BindSampler(const char* name, int unit) const;
+
+private:
+    GLuint id_ = 0;
+};
+
+}  // namespace np::gl

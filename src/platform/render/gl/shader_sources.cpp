@@ -1,0 +1,356 @@
+#include "platform/render/gl/shader_sources.h"
+
+namespace np::gl::shaders {
+
+// The look: a warm key light with soft shadows and light that wraps round skin, a fill
+// light, hemisphere ambient (sky above, warm floor bounce below), a rim along silhouettes,
+// a gloss highlight and, on glossy surfaces, the room reflected at grazing angles.
+// Everything is one pass: on the software rasteriser every extra full-screen pass costs as
+// much as the scene itself.
+
+const char* const kLitVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec4 uSurface;  // gloss, paint gloss, wrap, rim
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform float uOrtho;
+uniform vec3 uKeyDir;  // the way the key light travels
+uniform vec3 uKeyColor;
+uniform vec3 uFillDir;
+uniform vec3 uFillColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uRimColor;
+#ifdef POINT_LIGHTS
+uniform vec4 uPointPos[2];  // position, 1 / range^2
+uniform vec3 uPointColor[2];
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+out vec4 vShadow;  // shadow-map coordinates, and how much the surface faces the key light
+#endif
+#ifdef GLOSSY
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vKey;      // the key light's diffuse, before shadowing
+out vec3 vAmbient;  // sky, floor bounce, fill and lamps
+out vec3 vRim;
+#ifdef TWO_SIDED
+out vec3 vKeyBack;
+out vec3 vAmbientBack;
+#endif
+
+float Wrapped(float ndl, float wrap) {
+    return clamp((ndl + wrap) / (1.0 + wrap), 0.0, 1.0);
+}
+
+// Everything diffuse varies slowly over the game's rounded, finely divided surfaces, so it is
+// lit per vertex; the pixels pay only for textures, the shadow lookup and, on glossy surfaces,
+// the highlight. (Large flat surfaces lit by a lamp want a few rows of vertices.)
+void Light(vec3 n, vec3 world, out vec3 key, out vec3 ambient) {
+    float wrap = uSurface.z;
+    float ndl = dot(n, -uKeyDir);
+    float k = Wrapped(ndl, wrap);
+    // Light scattered under skin warms the side turning away from the key light.
+    key = uKeyColor * (k * mix(vec3(1.0), vec3(1.0, 0.72, 0.62), wrap * (1.0 - k)));
+    ambient = mix(uGround, uSky, n.y * 0.5 + 0.5) + uFillColor * Wrapped(dot(n, -uFillDir), wrap);
+#ifdef POINT_LIGHTS
+    for (int i = 0; i < 2; ++i) {
+        vec3 d = uPointPos[i].xyz - world;
+        float dist2 = max(dot(d, d), 1e-6);
+        float fall = clamp(1.0 - dist2 * uPointPos[i].w, 0.0, 1.0);
+        ambient += uPointColor[i] * (fall * fall * Wrapped(dot(n, d) * inversesqrt(dist2), wrap));
+    }
+#endif
+}
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    // Pixel rows are stored from the top; texture coordinate v runs from the bottom.
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vColor = aColor * uColor;
+    Light(n, world.xyz, vKey, vAmbient);
+#ifdef TWO_SIDED
+    Light(-n, world.xyz, vKeyBack, vAmbientBack);
+#endif
+    vec3 v = uOrtho > 0.5 ? -uCameraForward : normalize(uCameraPos - world.xyz);
+    float f = 1.0 - abs(dot(n, v));
+    vRim = uRimColor * (f * f * f * uSurface.w);
+#ifdef GLOSSY
+    vWorld = world.xyz;
+    vNormal = n;
+#endif
+#ifdef SHADOWS
+    // Looking up the shadow a little off the surface keeps curved skin free of acne; the side
+    // of an object turned away from the light is in its own shadow, which keeps the lookups
+    // there (that compare a surface with itself) from speckling the wrapped terminator.
+    vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    vShadow.w = smoothstep(-0.2, 0.05, dot(n, -uKeyDir));
+#endif
+    gl_Position = uViewProj * world;
+}
+)GLSL";
+
+const char* const kLitFragment = R"GLSL(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vKey;
+in vec3 vAmbient;
+in vec3 vRim;
+#ifdef TWO_SIDED
+in vec3 vKeyBack;
+in vec3 vAmbientBack;
+#endif
+#ifdef GLOSSY
+in vec3 vWorld;
+in vec3 vNormal;
+#endif
+#ifdef SHADOWS
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowParams;  // strength, softness in shadow-map texture coordinates
+#endif
+#ifdef MAIN_TEX
+uniform sampler2D uMainTex;
+#endif
+#ifdef PAINT
+uniform sampler2D uPaintTex;
+#endif
+
+uniform vec4 uSurface;  // gloss, paint gloss, wrap, rim
+uniform vec3 uEmission;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform float uOrtho;
+uniform vec3 uKeyDir;
+uniform vec3 uKeyColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+
+out vec4 fragColor;
+
+void main() {
+    vec4 albedo = vColor;
+#ifdef FLAT_EXP
+    fragColor = albedo; return;
+#endif
+#ifdef MAIN_TEX
+    albedo *= texture(uMainTex, vUv);
+#endif
+#ifdef PAINT
+    vec4 paint = texture(uPaintTex, vUv);
+    albedo.rgb = mix(albedo.rgb, paint.rgb, paint.a);
+#endif
+
+#ifdef TEXONLY_EXP
+    fragColor = albedo; return;
+#endif
+    float shadow = 1.0;
+#ifdef SHADOWS
+    vec3 s = vec3(vShadow.xy, min(vShadow.z, 1.0));
+#ifdef SOFT_SHADOWS
+    // Four bilinear comparisons: a soft 3x3-texel edge for the price of four lookups.
+    float o = uShadowParams.y;
+    float lit = 0.25 * (texture(uShadowMap, s + vec3(-o, -o, 0.0)) + texture(uShadowMap, s + vec3(o, -o, 0.0)) +
+                        texture(uShadowMap, s + vec3(-o, o, 0.0)) + texture(uShadowMap, s + vec3(o, o, 0.0)));
+#else
+    // One bilinear comparison: the map's own filtering softens the edge over a texel.
+    float lit = texture(uShadowMap, s);
+#endif
+    shadow = 1.0 - uShadowParams.x * (1.0 - min(lit, vShadow.w));
+#endif
+
+#ifdef SHADOWONLY_EXP
+    fragColor = albedo * shadow; return;
+#endif
+#ifdef TWO_SIDED
+    vec3 key = gl_FrontFacing ? vKey : vKeyBack;
+    vec3 ambient = gl_FrontFacing ? vAmbient : vAmbientBack;
+#else
+    vec3 key = vKey;
+    vec3 ambient = vAmbient;
+#endif
+    vec3 color = albedo.rgb * (key * shadow + ambient * (0.65 + 0.35 * shadow)) + vRim * (0.4 + 0.6 * shadow);
+
+#ifdef COMBINE_EXP
+    fragColor = vec4(color, albedo.a); return;
+#endif
+#ifdef GLOSSY
+    float gloss = uSurface.x;
+#ifdef PAINT
+    gloss = mix(gloss, uSurface.y, paint.a);
+#endif
+    // A highlight of the key light that sharpens and brightens as gloss rises (Schlick's
+    // rational stand-in for pow), and the room mirrored at grazing angles.
+    vec3 n = normalize(vNormal);
+#ifdef TWO_SIDED
+    if (!gl_FrontFacing) n = -n;
+#endif
+    vec3 v = uOrtho > 0.5 ? -uCameraForward : normalize(uCameraPos - vWorld);
+    vec3 l = -uKeyDir;
+    vec3 h = normalize(l + v);
+    float ndh = max(dot(n, h), 0.0);
+    float g2 = gloss * gloss;
+    float e = 8.0 + 2040.0 * g2 * g2;  // exponent 8 (satin) to about 2000 (wet polish)
+    float specularTerm = ndh / (e - e * ndh + ndh) * (g2 * 1.6) * shadow * step(0.0, dot(n, l));
+    float ndv = dot(n, v);
+    float f = 1.0 - clamp(ndv, 0.0, 1.0);
+    float f2 = f * f;
+    float up = 2.0 * ndv * n.y - v.y;  // the reflected view ray's height
+    color += uKeyColor * specularTerm + mix(uGround, uSky, up * 0.5 + 0.5) * (f2 * f2 * gloss * 0.7);
+#endif
+    color += uEmission;
+    // A soft shoulder instead of a hard clip, on the brightest channel so hues hold.
+    float peak = max(color.r, max(color.g, color.b));
+    float over = max(peak - 0.8, 0.0);
+    color *= (peak - over + over / (1.0 + over * 5.0)) / max(peak, 1e-4);
+    fragColor = vec4(color, albedo.a);
+}
+)GLSL";
+
+const char* const kShadowVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProj;
+uniform mat4 uModel;
+void main() {
+    gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)GLSL";
+
+const char* const kShadowFragment = R"GLSL(
+void main() {}
+)GLSL";
+
+const char* const kParticleVertex = R"GLSL(
+layout(location = 0) in vec3 aCenter;
+layout(location = 1) in vec2 aCorner;  // -1..1
+layout(location = 2) in vec2 aSizeRotation;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    float c = cos(aSizeRotation.y);
+    float s = sin(aSizeRotation.y);
+    vec2 k = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y) * (0.5 * aSizeRotation.x);
+    vec3 world = aCenter + uCameraRight * k.x + uCameraUp * k.y;
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)GLSL";
+
+const char* const kParticleFragment = R"GLSL(
+in vec2 vCorner;
+in vec4 vColor;
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+    vec2 uv = vCorner * 0.5 + 0.5;
+    fragColor = vColor * texture(uTexture, vec2(uv.x, 1.0 - uv.y));
+#else
+    float r = length(vCorner);
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
+#endif
+}
+)GLSL";
+
+const char* const kOverlayVertex = R"GLSL(
+layout(location = 0) in vec2 aPosition;  // window pixels, origin bottom left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uPixelToClip;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vColor = aColor;
+    gl_Position = vec4(aPosition * uPixelToClip - 1.0, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kOverlayFragment = R"GLSL(
+in vec2 vUv;
+in vec4 vColor;
+#if defined(TEXTURED) || defined(COVERAGE)
+uniform sampler2D uTexture;
+#endif
+out vec4 fragColor;
+void main() {
+#if defined(COVERAGE)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#elif defined(TEXTURED)
+    fragColor = vColor * texture(uTexture, vUv);
+#else
+    fragColor = vColor;
+#endif
+}
+)GLSL";
+
+const char* const kResolveVertex = R"GLSL(
+out vec2 vUv;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kResolveFragment = R"GLSL(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one texel of the 3D picture
+out vec4 fragColor;
+#ifdef FXAA
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+#endif
+void main() {
+#ifdef FXAA
+    // Edge-directed smoothing: blur along the edge direction found from the luma of the
+    // diagonal neighbours, only where the local contrast says there is an edge.
+    vec3 m = texture(uScene, vUv).rgb;
+    vec3 nw = texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb;
+    vec3 ne = texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb;
+    vec3 sw = texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb;
+    vec3 se = texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb;
+    float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
+    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    if (hi - lo < max(0.05, hi * 0.125)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+#else
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
+#endif
+}
+)GLSL";
+
+}  // namespace np::gl::shaders

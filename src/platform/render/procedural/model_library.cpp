@@ -1,0 +1,398 @@
+// Loading model recipes: files, textures, materials, palettes, pose lists and models, with
+// "extends" resolved and every model parsed (and so checked) up front.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <mutex>
+#include <set>
+
+#include "platform/render/procedural/model_recipe.h"
+#include "platform/render/procedural/recipe_parser.h"
+#include "platform/render/procedural/texture_generators.h"
+#include "platform/render/texture.h"
+
+namespace np {
+
+namespace {
+
+struct Source {
+    std::string file, path;
+    nlohmann::json value;
+};
+
+std::string ReadText(const std::string& fullPath, const std::string& label) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) throw RecipeError(label + ": $: cannot open the file");
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw RecipeError(label + ": $: cannot read the file");
+    return text;
+}
+
+nlohmann::json ParseJson(const std::string& text, const std::string& label) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string reason = e.what();
+        if (auto tag = reason.find("] "); reason.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
+            reason.erase(0, tag + 2);
+        throw RecipeError(label + ": $: malformed JSON: " + reason);
+    }
+}
+
+// Marks every part (and material) of a model with where it was written, so messages about
+// inherited parts name the file and path of their author.
+void Annotate(nlohmann::json& part, const std::string& file, const std::string& path) {
+    if (!part.is_object()) return;
+    part["_file"] = file;
+    part["_path"] = path;
+    if (auto it = part.find("children"); it != part.end() && it->is_array())
+        for (std::size_t i = 0; i < it->size(); ++i) Annotate((*it)[i], file, JsonPathIndex(JsonPathKey(path, "children"), i));
+    if (auto it = part.find("replace"); it != part.end() && it->is_object())
+        for (auto& [k, v] : it->items()) Annotate(v, file, JsonPathKey(JsonPathKey(path, "replace"), k));
+    if (auto it = part.find("attach"); it != part.end() && it->is_object())
+        for (auto& [k, v] : it->items())
+            if (v.is_array())
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    Annotate(v[i], file, JsonPathIndex(JsonPathKey(JsonPathKey(path, "attach"), k), i));
+    if (auto it = part.find("materials"); it != part.end() && it->is_object())
+        for (auto& [k, v] : it->items())
+            if (v.is_object()) {
+                v["_file"] = file;
+                v["_path"] = JsonPathKey(JsonPathKey(path, "materials"), k);
+            }
+}
+
+std::string Where(const nlohmann::json& v, const std::string& fallbackFile, const std::string& fallbackPath) {
+    const std::string file = v.is_object() && v.contains("_file") ? v["_file"].get<std::string>() : fallbackFile;
+    const std::string path = v.is_object() && v.contains("_path") ? v["_path"].get<std::string>() : fallbackPath;
+    return file + ": " + path;
+}
+
+// The part at "A/B/C" below `root` (by name among children).
+nlohmann::json* FindPart(nlohmann::json& root, const std::string& path, std::string* missing) {
+    nlohmann::json* at = &root;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string name = path.substr(start, end - start);
+        nlohmann::json* next = nullptr;
+        if (auto it = at->find("children"); it != at->end() && it->is_array())
+            for (auto& child : *it)
+                if (child.is_object() && child.value("name", "") == name) next = &child;
+        if (!next) {
+            *missing = name;
+            return nullptr;
+        }
+        at = next;
+        start = end + 1;
+    }
+    return at;
+}
+
+}  // namespace
+
+class ModelLoader {
+public:
+    explicit ModelLoader(TextureLibrary& textures) : textures_(textures) {}
+
+    void ReadFile(const std::string& text, const std::string& label) {
+        nlohmann::json root = ParseJson(text, label);
+        ParamReader top(root, label, "$");
+        for (const char* key : {"textures", "materials", "palettes", "poses", "models"}) {
+            auto section = top.Raw(key);
+            if (!section) continue;
+            if (!section->is_object()) top.Fail(key, "expected {name: ...}");
+            for (auto& [name, value] : section->items()) {
+                const std::string path = JsonPathKey(JsonPathKey("$", key), name);
+                Source src{label, path, value};
+                auto& table = Table(key);
+                if (auto it = table.find(name); it != table.end())
+                    throw RecipeError(label + ": " + path + ": \"" + name + "\" is also defined in " + it->second.file);
+                table.emplace(name, std::move(src));
+            }
+        }
+        top.Finish();
+    }
+
+    void Finish(std::map<std::string, ModelRecipe>& models, std::map<std::string, MaterialRecipe>& materials,
+                std::map<std::string, std::vector<Color>>& palettes,
+                std::vector<std::shared_ptr<const Texture>>& generated, std::map<std::string, TextureRecipe>& lazy) {
+        for (const std::string& name : textures_.Names()) knownTextures_.insert(name);
+        // Pictures that code looks up by name are made now, side by side on worker threads (the
+        // generators share nothing); the rest are checked with a tiny version and made when a
+        // material first needs them.
+        std::vector<std::pair<std::string, std::future<std::shared_ptr<const Texture>>>> preloads;
+        for (auto& [name, src] : textures_src_) {
+            knownTextures_.insert(name);
+            if (!src.value.is_object()) throw RecipeError(src.file + ": " + src.path + ": expected a texture (an object)");
+            nlohmann::json params = src.value;
+            bool preload = false;
+            if (auto it = params.find("preload"); it != params.end()) {
+                if (!it->is_boolean()) throw RecipeError(src.file + ": " + JsonPathKey(src.path, "preload") + ": expected true or false");
+                preload = it->get<bool>();
+                params.erase(it);
+            }
+            if (preload) {
+                preloads.emplace_back(name, std::async(std::launch::async, [name = name, params, file = src.file, path = src.path] {
+                                          return GenerateTextureCached(name, params, file, path);
+                                      }));
+            } else {
+                nlohmann::json probe = params;
+                probe["size"] = 4;
+                probe["height"] = 4;
+                GenerateTextureCached(name, probe, src.file, src.path);
+                lazy[name] = TextureRecipe{src.file, src.path, params};
+            }
+        }
+        for (auto& [name, future] : preloads) {
+            const std::shared_ptr<const Texture> made = future.get();  // rethrows a generator's complaint
+            // Every library gets its own copy: painting tools may draw into a texture.
+            textures_.Add(std::make_shared<Texture>(*made));
+            generated.push_back(made);
+        }
+        for (auto& [name, src] : palettes_src_) {
+            std::vector<Color> colors;
+            if (!src.value.is_array() || src.value.empty()) throw RecipeError(src.file + ": " + src.path + ": expected a list of colours");
+            for (std::size_t i = 0; i < src.value.size(); ++i) {
+                Color c;
+                if (!ParseColor(src.value[i], &c)) throw RecipeError(src.file + ": " + JsonPathIndex(src.path, i) + ": expected a colour");
+                colors.push_back(c);
+            }
+            palettes[name] = colors;
+        }
+        materials["Default"] = MaterialRecipe{"Default"};
+        for (auto& [name, src] : materials_src_) {
+            ParamReader r(src.value, src.file, src.path);
+            materials[name] = ParseMaterial(name, r, &knownTextures_);
+        }
+        for (auto& [name, src] : poses_src_) {
+            if (!src.value.is_array() || src.value.empty()) throw RecipeError(src.file + ": " + src.path + ": expected a list of poses");
+            auto& list = poses_[name];
+            for (std::size_t i = 0; i < src.value.size(); ++i) {
+                ParamReader r(src.value[i], src.file, JsonPathIndex(src.path, i));
+                list.push_back(ParsePose(r));
+            }
+        }
+        for (auto& [name, src] : models_src_) Annotate(src.value, src.file, src.path);
+        for (auto& [name, src] : models_src_) {
+            std::set<std::string> visiting;
+            const nlohmann::json effective = Effective(name, visiting);
+            ModelRecipe model;
+            model.name = name;
+            model.file = src.file;
+            model.path = src.path;
+            RecipeVars vars;
+            if (auto it = effective.find("vars"); it != effective.end()) {
+                if (!it->is_object()) throw RecipeError(src.file + ": " + JsonPathKey(src.path, "vars") + ": expected {name: value}");
+                for (const auto& [k, v] : it->items()) vars.Set(k, v);
+            }
+            if (auto it = effective.find("materials"); it != effective.end()) {
+                if (!it->is_object()) throw RecipeError(src.file + ": " + JsonPathKey(src.path, "materials") + ": expected {name: material}");
+                for (const auto& [k, v] : it->items()) {
+                    const std::string file = v.is_object() && v.contains("_file") ? v["_file"].get<std::string>() : src.file;
+                    const std::string path = v.is_object() && v.contains("_path") ? v["_path"].get<std::string>()
+                                                                                   : JsonPathKey(JsonPathKey(src.path, "materials"), k);
+                    const nlohmann::json resolved = SubstituteVars(v, vars, file, path);
+                    ParamReader r(resolved, file, path);
+                    model.materials[k] = ParseMaterial(k, r, &knownTextures_);
+                }
+            }
+            nlohmann::json body = effective;
+            body.erase("materials");
+            RecipeContext ctx;
+            ctx.globalMaterials = &materials;
+            ctx.modelMaterials = &model.materials;
+            ctx.palettes = &palettes;
+            ctx.poses = &poses_;
+            ctx.textures = &knownTextures_;
+            model.root = ParseModelRoot(body, src.file, src.path, ctx, vars);
+            models[name] = std::move(model);
+        }
+    }
+
+private:
+    std::map<std::string, Source>& Table(const std::string& key) {
+        if (key == "textures") return textures_src_;
+        if (key == "materials") return materials_src_;
+        if (key == "palettes") return palettes_src_;
+        if (key == "poses") return poses_src_;
+        return models_src_;
+    }
+
+    nlohmann::json Effective(const std::string& name, std::set<std::string>& visiting) {
+        const Source& src = models_src_.at(name);
+        if (!src.value.is_object()) throw RecipeError(src.file + ": " + src.path + ": expected a model (an object)");
+        if (!visiting.insert(name).second) throw RecipeError(src.file + ": " + src.path + ": \"extends\" goes round in a circle");
+        auto ext = src.value.find("extends");
+        if (ext == src.value.end()) return src.value;
+        if (!ext->is_string()) throw RecipeError(src.file + ": " + JsonPathKey(src.path, "extends") + ": expected a model name");
+        const std::string parentName = ext->get<std::string>();
+        if (!models_src_.count(parentName))
+            throw RecipeError(src.file + ": " + JsonPathKey(src.path, "extends") + ": unknown model \"" + parentName + "\"");
+        nlohmann::json result = Effective(parentName, visiting);
+        const nlohmann::json& own = src.value;
+        for (const char* merged : {"vars", "materials"}) {
+            if (auto it = own.find(merged); it != own.end()) {
+                if (!it->is_object()) throw RecipeError(src.file + ": " + JsonPathKey(src.path, merged) + ": expected an object");
+                for (const auto& [k, v] : it->items()) result[merged][k] = v;
+            }
+        }
+        if (auto it = own.find("remove"); it != own.end()) {
+            if (!it->is_array()) throw RecipeError(src.file + ": " + JsonPathKey(src.path, "remove") + ": expected a list of part paths");
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const std::string where = src.file + ": " + JsonPathIndex(JsonPathKey(src.path, "remove"), i);
+                if (!(*it)[i].is_string()) throw RecipeError(where + ": expected a part path");
+                const std::string path = (*it)[i].get<std::string>();
+                const auto slash = path.rfind('/');
+                std::string missing;
+                nlohmann::json* parent = slash == std::string::npos ? &result : FindPart(result, path.substr(0, slash), &missing);
+                const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+                bool removed = false;
+                if (parent && parent->contains("children")) {
+                    auto& kids = (*parent)["children"];
+                    for (std::size_t k = 0; k < kids.size(); ++k)
+                        if (kids[k].value("name", "") == leaf) {
+                            kids.erase(k);
+                            removed = true;
+                            break;
+                        }
+                }
+                if (!removed) throw RecipeError(where + ": no part \"" + path + "\" in \"" + parentName + "\"");
+            }
+        }
+        if (auto it = own.find("replace"); it != own.end()) {
+            if (!it->is_object()) throw RecipeError(src.file + ": " + JsonPathKey(src.path, "replace") + ": expected {part path: part}");
+            for (const auto& [path, part] : it->items()) {
+                std::string missing;
+                nlohmann::json* target = FindPart(result, path, &missing);
+                if (!target)
+                    throw RecipeError(Where(part, src.file, src.path) + ": no part \"" + missing + "\" on the way to \"" + path +
+                                      "\" in \"" + parentName + "\"");
+                nlohmann::json replacement = part;
+                if (!replacement.contains("name") && target->contains("name")) replacement["name"] = (*target)["name"];
+                *target = replacement;
+            }
+        }
+        if (auto it = own.find("attach"); it != own.end()) {
+            if (!it->is_object()) throw RecipeError(src.file + ": " + JsonPathKey(src.path, "attach") + ": expected {part path: [parts]}");
+            for (const auto& [path, parts] : it->items()) {
+                std::string missing;
+                nlohmann::json* target = path.empty() ? &result : FindPart(result, path, &missing);
+                const std::string where = src.file + ": " + JsonPathKey(JsonPathKey(src.path, "attach"), path);
+                if (!target) throw RecipeError(where + ": no part \"" + missing + "\" in \"" + parentName + "\"");
+                if (!parts.is_array()) throw RecipeError(where + ": expected a list of parts");
+                for (const auto& p : parts) (*target)["children"].push_back(p);
+            }
+        }
+        for (const auto& [k, v] : own.items()) {
+            if (k == "extends" || k == "vars" || k == "materials" || k == "remove" || k == "replace" || k == "attach") continue;
+            if (k == "children") {
+                for (const auto& child : v) result["children"].push_back(child);
+                continue;
+            }
+            result[k] = v;
+        }
+        result.erase("extends");
+        visiting.erase(name);
+        return result;
+    }
+
+    TextureLibrary& textures_;
+    std::map<std::string, Source> textures_src_, materials_src_, palettes_src_, poses_src_, models_src_;
+    std::map<std::string, std::vector<PoseRecipe>> poses_;
+    std::set<std::string> knownTextures_;
+};
+
+namespace {
+// A whole content folder's recipes, parsed, for the life of the process: tests and reloads load
+// the same files many times, and parsing every model is not free.
+struct LoadedRecipes {
+    std::map<std::string, ModelRecipe> models;
+    std::map<std::string, MaterialRecipe> materials;
+    std::map<std::string, std::vector<Color>> palettes;
+    std::vector<std::shared_ptr<const Texture>> textures;
+    std::map<std::string, TextureRecipe> lazyTextures;
+};
+std::mutex& LoadCacheMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::shared_ptr<const LoadedRecipes>>& LoadCache() {
+    static std::map<std::string, std::shared_ptr<const LoadedRecipes>> cache;
+    return cache;
+}
+}  // namespace
+
+bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures, std::string* error) {
+    namespace fs = std::filesystem;
+    models_.clear();
+    materials_.clear();
+    palettes_.clear();
+    lazyTextures_.clear();
+    textures_ = &textures;
+    const fs::path dir(contentDir);
+    std::string folder = dir.filename().string();
+    if (folder.empty()) folder = dir.parent_path().filename().string();
+    try {
+        std::error_code ec;
+        if (!fs::is_directory(dir / "models", ec)) throw RecipeError(folder + "/models: folder not found");
+        std::vector<std::pair<std::string, std::string>> files;  // label, text
+        std::string key;
+        for (const char* sub : {"models", "scenes"}) {
+            if (!fs::is_directory(dir / sub, ec)) continue;
+            std::vector<fs::path> paths;
+            for (const auto& entry : fs::directory_iterator(dir / sub))
+                if (entry.is_regular_file() && entry.path().extension() == ".json") paths.push_back(entry.path());
+            std::sort(paths.begin(), paths.end());
+            for (const auto& f : paths) {
+                const std::string label = folder + "/" + sub + "/" + f.filename().string();
+                files.emplace_back(label, ReadText(f.string(), label));
+                key += label + '\n' + std::to_string(files.back().second.size()) + '\n' + files.back().second;
+            }
+        }
+        std::shared_ptr<const LoadedRecipes> loaded;
+        {
+            std::lock_guard<std::mutex> lock(LoadCacheMutex());
+            auto it = LoadCache().find(key);
+            if (it != LoadCache().end()) loaded = it->second;
+        }
+        if (loaded) {
+            for (const auto& t : loaded->textures) textures.Add(std::make_shared<Texture>(*t));
+        } else {
+            auto fresh = std::make_shared<LoadedRecipes>();
+            ModelLoader loader(textures);
+            for (const auto& [label, text] : files) loader.ReadFile(text, label);
+            loader.Finish(fresh->models, fresh->materials, fresh->palettes, fresh->textures, fresh->lazyTextures);
+            std::lock_guard<std::mutex> lock(LoadCacheMutex());
+            LoadCache()[key] = fresh;
+            loaded = fresh;
+        }
+        models_ = loaded->models;
+        materials_ = loaded->materials;
+        palettes_ = loaded->palettes;
+        lazyTextures_ = loaded->lazyTextures;
+    } catch (const RecipeError& e) {
+        models_.clear();
+        materials_.clear();
+        palettes_.clear();
+        if (error) *error = e.what();
+        return false;
+    }
+    return true;
+}
+
+const ModelRecipe* ModelLibrary::Find(const std::string& name) const {
+    auto it = models_.find(name);
+    return it == models_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> ModelLibrary::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, model] : models_) names.push_back(name);
+    return names;
+}
+
+}  // namespace np

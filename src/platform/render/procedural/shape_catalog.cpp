@@ -1,0 +1,304 @@
+#include "platform/render/procedural/shape_catalog.h"
+
+#include <map>
+
+#include "platform/render/procedural/extrusion.h"
+#include "platform/render/procedural/face_mesh.h"
+#include "platform/render/procedural/nail_mesh.h"
+#include "platform/render/procedural/primitives.h"
+#include "platform/render/procedural/stencil_mesh.h"
+
+namespace np {
+
+namespace {
+
+using Parser = ShapeBuild (*)(ParamReader&);
+
+int Segments(ParamReader& r, const char* key, int fallback) { return r.Int(key, fallback, 3, 256); }
+
+ShapeBuild Ellipsoid(ParamReader& r, bool sphere) {
+    EllipsoidParams p;
+    if (sphere) {
+        p.radii = glm::vec3(r.PositiveFloat("radius", 0.5f));
+    } else {
+        if (r.Has("size")) p.radii = r.Vec3("size", glm::vec3(1.0f)) * 0.5f;
+        else p.radii = r.Vec3("radii", glm::vec3(0.5f));
+        if (p.radii.x <= 0 || p.radii.y <= 0 || p.radii.z <= 0) r.FailHere("radii must be greater than 0");
+    }
+    p.segments = Segments(r, "segments", p.segments);
+    p.rings = r.Int("rings", p.rings, 2, 256);
+    p.latitude = r.Vec2("latitude", p.latitude);
+    p.longitude = r.Vec2("longitude", p.longitude);
+    return {[p] { return MakeEllipsoid(p); }};
+}
+ShapeBuild Sphere(ParamReader& r) { return Ellipsoid(r, true); }
+ShapeBuild EllipsoidShape(ParamReader& r) { return Ellipsoid(r, false); }
+
+ShapeBuild Capsule(ParamReader& r) {
+    CapsuleParams p;
+    p.radius = r.PositiveFloat("radius", p.radius);
+    p.height = r.Float("height", p.height);
+    p.segments = Segments(r, "segments", p.segments);
+    p.rings = r.Int("rings", p.rings, 2, 64);
+    return {[p] { return MakeCapsule(p); }};
+}
+
+ShapeBuild Frustum(ParamReader& r, bool cone) {
+    FrustumParams p;
+    p.radiusBottom = r.Float("radius", p.radiusBottom);
+    p.radiusTop = r.Float("radiusTop", cone ? 0.0f : p.radiusBottom);
+    p.height = r.PositiveFloat("height", p.height);
+    p.round = r.Float("round", p.round);
+    p.segments = Segments(r, "segments", p.segments);
+    p.roundSteps = r.Int("steps", p.roundSteps, 1, 32);
+    const std::string caps = r.String("caps", "both");
+    if (caps != "both" && caps != "bottom" && caps != "top" && caps != "none")
+        r.Fail("caps", "expected \"both\", \"bottom\", \"top\" or \"none\"");
+    p.capBottom = caps == "both" || caps == "bottom";
+    p.capTop = caps == "both" || caps == "top";
+    return {[p] { return MakeFrustum(p); }};
+}
+ShapeBuild Cylinder(ParamReader& r) { return Frustum(r, false); }
+ShapeBuild Cone(ParamReader& r) { return Frustum(r, true); }
+
+ShapeBuild RoundedBox(ParamReader& r) {
+    RoundedBoxParams p;
+    p.size = r.Vec3("size", p.size);
+    p.radius = r.Float("radius", p.radius);
+    p.roundSteps = r.Int("steps", p.roundSteps, 1, 16);
+    return {[p] { return MakeRoundedBox(p); }};
+}
+
+ShapeBuild Torus(ParamReader& r) {
+    TorusParams p;
+    p.majorRadius = r.PositiveFloat("radius", p.majorRadius);
+    p.minorRadius = r.PositiveFloat("tube", p.minorRadius);
+    p.segments = Segments(r, "segments", p.segments);
+    p.sides = Segments(r, "sides", p.sides);
+    p.arc = r.Float("arc", p.arc);
+    return {[p] { return MakeTorus(p); }};
+}
+
+ShapeBuild Lathe(ParamReader& r) {
+    LatheParams p;
+    p.corners = r.Vec3List("profile");
+    if (p.corners.size() < 2) r.Fail("profile", "needs at least two points");
+    p.segments = Segments(r, "segments", p.segments);
+    p.roundSteps = r.Int("steps", p.roundSteps, 1, 32);
+    p.arc = r.Float("arc", p.arc);
+    p.arcStart = r.Float("arcStart", p.arcStart);
+    return {[p] { return MakeLathe(p); }};
+}
+
+ShapeBuild Tube(ParamReader& r) {
+    TubeParams p;
+    p.points = r.Vec3List("points");
+    if (p.points.size() < 2) r.Fail("points", "needs at least two points");
+    p.radii = r.Floats("radius", p.radii);
+    for (float radius : p.radii)
+        if (radius < 0.0f) r.Fail("radius", "must not be negative");
+    p.segments = Segments(r, "segments", p.segments);
+    p.stepsPerSpan = r.Int("steps", p.stepsPerSpan, 1, 64);
+    const std::string caps = r.String("caps", "round");
+    if (caps == "round") p.caps = TubeParams::Caps::Round;
+    else if (caps == "flat") p.caps = TubeParams::Caps::Flat;
+    else if (caps == "none") p.caps = TubeParams::Caps::None;
+    else r.Fail("caps", "expected \"round\", \"flat\" or \"none\"");
+    return {[p] { return MakeTube(p); }};
+}
+
+ShapeBuild Superellipse(ParamReader& r) {
+    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
+    const float exponent = r.PositiveFloat("exponent", 4.0f);
+    const int points = r.Int("points", 48, 8, 512);
+    SlabParams p;
+    p.thickness = r.PositiveFloat("thickness", 0.1f);
+    p.round = r.Float("round", 0.0f);
+    p.roundSteps = r.Int("steps", p.roundSteps, 1, 16);
+    return {[=]() mutable {
+        p.outline = SuperellipseOutline(size * 0.5f, exponent, points);
+        return MakeSlab(p);
+    }};
+}
+
+ShapeBuild RoundedSlab(ParamReader& r) {
+    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
+    const float radius = r.Float("radius", 0.1f);
+    const int steps = r.Int("steps", 4, 1, 32);
+    SlabParams p;
+    p.thickness = r.PositiveFloat("thickness", 0.1f);
+    p.round = r.Float("round", 0.0f);
+    p.roundSteps = r.Int("roundSteps", 3, 1, 16);
+    return {[=]() mutable {
+        p.outline = RoundedRectOutline(size, radius, steps, 2);
+        return MakeSlab(p);
+    }};
+}
+
+ShapeBuild RoundedPlane(ParamReader& r) {
+    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
+    const float radius = r.Float("radius", 0.1f);
+    const int steps = r.Int("steps", 4, 1, 32);
+    const int rings = r.Int("rings", 4, 1, 64);
+    const int edge = r.Int("edgeSteps", 2, 1, 64);
+    return {[=] { return MakeOutlinePlane(RoundedRectOutline(size, radius, steps, edge), rings); }};
+}
+
+ShapeBuild Disc(ParamReader& r) {
+    const float radius = r.PositiveFloat("radius", 0.5f);
+    const int segments = Segments(r, "segments", 32);
+    const int rings = r.Int("rings", 3, 1, 64);
+    return {[=] { return MakeOutlinePlane(SuperellipseOutline(glm::vec2(radius), 2.0f, segments), rings); }};
+}
+
+ShapeBuild Grid(ParamReader& r) {
+    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
+    const glm::vec2 div = r.Vec2("divisions", {1.0f, 1.0f});
+    if (div.x < 1 || div.y < 1 || div.x > 512 || div.y > 512) r.Fail("divisions", "must be from 1 to 512");
+    return {[=] { return MakeGridPlane(size, glm::ivec2(div)); }};
+}
+
+NailShape ReadNailShape(ParamReader& r) {
+    NailShape s;
+    const std::string outline = r.String("outline", "Squoval");
+    auto parsed = NailOutlineFromName(outline);
+    if (!parsed) r.Fail("outline", "unknown nail outline \"" + outline + "\" (known: Simple, Square, Squoval, Stiletto)");
+    s.outline = *parsed;
+    s.width = r.PositiveFloat("width", s.width);
+    s.bedLength = r.PositiveFloat("bedLength", s.bedLength);
+    s.tipLength = r.Float("tipLength", s.tipLength);
+    s.extraLength = r.Float("extraLength", s.extraLength);
+    s.arch = r.Float("arch", s.arch);
+    s.droop = r.Float("droop", s.droop);
+    s.thickness = r.PositiveFloat("thickness", s.thickness);
+    s.cuticleDepth = r.Float("cuticleDepth", s.cuticleDepth);
+    s.columns = r.Int("columns", s.columns, 4, 128);
+    s.rows = r.Int("rows", s.rows, 2, 128);
+    const Color bed = r.ColorValue("bedTint", {s.bedTint.r, s.bedTint.g, s.bedTint.b, s.bedTint.a});
+    const Color edge = r.ColorValue("edgeTint", {s.edgeTint.r, s.edgeTint.g, s.edgeTint.b, s.edgeTint.a});
+    s.bedTint = {bed.r, bed.g, bed.b, bed.a};
+    s.edgeTint = {edge.r, edge.g, edge.b, edge.a};
+    return s;
+}
+
+NailAtlas ReadAtlas(ParamReader& r) {
+    NailAtlas a;
+    a.columns = r.Int("atlasColumns", a.columns, 1, 16);
+    a.rows = r.Int("atlasRows", a.rows, 1, 16);
+    a.textureSize = r.Int("atlasSize", a.textureSize, 16, 8192);
+    a.texelsPerUnit = r.PositiveFloat("texelsPerUnit", a.texelsPerUnit);
+    a.margin = r.Float("margin", a.margin);
+    return a;
+}
+
+ShapeBuild Nail(ParamReader& r) {
+    NailMeshParams p;
+    p.shape = ReadNailShape(r);
+    p.atlas = ReadAtlas(r);
+    const std::string part = r.String("part", "plate");
+    auto parsed = NailPartFromName(part);
+    if (!parsed) r.Fail("part", "unknown nail part \"" + part + "\" (known: plate, solid, extra, marking, cuticle)");
+    p.part = *parsed;
+    p.cell = r.Int("cell", 0, 0, p.atlas.columns * p.atlas.rows - 1);
+    p.lift = r.Float("lift", 0.0f);
+    p.tinted = r.Bool("tinted", true);
+    return {[p] { return MakeNailMesh(p); }};
+}
+
+ShapeBuild Face(ParamReader& r) {
+    FaceParams p;
+    p.headCenter = r.Vec3("headCenter", p.headCenter);
+    p.headRadii = r.Vec3("headRadii", p.headRadii);
+    p.eyeCenter = r.Vec3("eyeCenter", p.eyeCenter);
+    p.eyeRadius = r.PositiveFloat("eyeRadius", p.eyeRadius);
+    p.lidRest = r.Float("lidRest", p.lidRest);
+    p.mouthY = r.Float("mouthY", p.mouthY);
+    p.mouthWidth = r.PositiveFloat("mouthWidth", p.mouthWidth);
+    p.lipThickness = r.PositiveFloat("lipThickness", p.lipThickness);
+    p.restSmile = r.Float("restSmile", p.restSmile);
+    p.browY = r.Float("browY", p.browY);
+    p.browLength = r.PositiveFloat("browLength", p.browLength);
+    p.browThickness = r.PositiveFloat("browThickness", p.browThickness);
+    p.detail = r.Int("detail", p.detail, 4, 64);
+    ShapeBuild b{[p] { return MakeFaceMesh(p); }, {}};
+    for (const char* slot : kFaceSlotNames) b.slots.emplace_back(slot);
+    return b;
+}
+
+std::vector<MotifPlacement> ReadMotifs(ParamReader& r) {
+    std::vector<MotifPlacement> motifs;
+    auto raw = r.Raw("motifs");
+    if (!raw || !raw->is_array() || raw->empty()) r.Fail("motifs", "expected a list of motifs");
+    for (std::size_t i = 0; i < raw->size(); ++i) {
+        ParamReader m((*raw)[i], r.file(), JsonPathIndex(JsonPathKey(r.path(), "motifs"), i));
+        MotifPlacement placement;
+        placement.motif = m.String("motif", "circle");
+        if (!IsMotif(placement.motif)) m.Fail("motif", "unknown motif \"" + placement.motif + "\"");
+        placement.center = m.Vec2("center", placement.center);
+        placement.radius = m.PositiveFloat("radius", placement.radius);
+        placement.rotation = m.Float("rotation", 0.0f);
+        m.Finish();
+        motifs.push_back(placement);
+    }
+    return motifs;
+}
+
+ShapeBuild Stencil(ParamReader& r) {
+    StencilMeshParams p;
+    p.nail = ReadNailShape(r);
+    p.atlas = ReadAtlas(r);
+    p.cell = r.Int("cell", 0, 0, p.atlas.columns * p.atlas.rows - 1);
+    const std::string part = r.String("part", "negative");
+    if (part != "negative" && part != "positive") r.Fail("part", "expected \"negative\" or \"positive\"");
+    p.positive = part == "positive";
+    p.motifs = ReadMotifs(r);
+    p.sheetSize = r.Vec2("sheet", p.sheetSize);
+    p.sheetOrigin = r.Vec2("origin", p.sheetOrigin);
+    p.lift = r.Float("lift", p.lift);
+    return {[p] { return MakeStencilMesh(p); }};
+}
+
+ShapeBuild Motif(ParamReader& r) {
+    const std::string motif = r.String("motif", "star");
+    if (!IsMotif(motif)) r.Fail("motif", "unknown motif \"" + motif + "\"");
+    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
+    const float thickness = r.PositiveFloat("thickness", 0.2f);
+    const float round = r.Float("round", 0.05f);
+    const float rotation = r.Float("rotation", 0.0f);
+    return {[=] { return MakeMotifSlab(motif, size, thickness, round, rotation); }};
+}
+
+const std::map<std::string, Parser>& Shapes() {
+    static const std::map<std::string, Parser> table = {
+        {"sphere", Sphere},         {"ellipsoid", EllipsoidShape}, {"capsule", Capsule},
+        {"cylinder", Cylinder},     {"cone", Cone},                {"roundedBox", RoundedBox},
+        {"torus", Torus},           {"lathe", Lathe},              {"tube", Tube},
+        {"superellipse", Superellipse}, {"roundedSlab", RoundedSlab}, {"roundedPlane", RoundedPlane},
+        {"disc", Disc},             {"grid", Grid},                {"nail", Nail},
+        {"face", Face},             {"stencil", Stencil},          {"motif", Motif},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::vector<std::string> ShapeNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, parser] : Shapes()) names.push_back(name);
+    return names;
+}
+
+ShapeBuild ParseShape(const std::string& shape, ParamReader& params, const std::string& shapePath) {
+    const auto& table = Shapes();
+    auto it = table.find(shape);
+    if (it == table.end()) {
+        std::string known;
+        for (const auto& [name, parser] : table) known += (known.empty() ? "" : ", ") + name;
+        throw RecipeError(params.file() + ": " + shapePath + ": unknown shape \"" + shape + "\" (known: " + known + ")");
+    }
+    ShapeBuild build = it->second(params);
+    params.Finish();
+    return build;
+}
+
+}  // namespace np

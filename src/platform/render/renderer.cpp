@@ -1,0 +1,355 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/engine.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/framebuffer.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gpu_mesh_cache.h"
+#include "platform/render/gl/gpu_texture_cache.h"
+#include "platform/render/gl/overlay_pass.h"
+#include "platform/render/gl/particle_pass.h"
+#include "platform/render/gl/scene_pass.h"
+#include "platform/render/gl/shader_sources.h"
+#include "platform/render/gl/shadow_map.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_scene.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/texture.h"
+#include "platform/scene/game_object.h"
+
+namespace np {
+
+namespace {
+Renderer* g_current = nullptr;
+// GPU copies of things nobody holds any more are freed this often (frames).
+constexpr std::int64_t kSweepEvery = 120;
+
+// Reads the bound framebuffer's rectangle as rows from the top.
+void ReadRows(int width, int height, GLenum format, int channels, std::vector<std::uint8_t>& out) {
+    const size_t row = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, format, GL_UNSIGNED_BYTE, bottomUp.data());
+    out.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&out[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+    }
+}
+}  // namespace
+
+struct Renderer::Impl {
+    gl::GpuMeshCache meshes;
+    gl::GpuTextureCache textures;
+    gl::ScenePass scene;
+    gl::ShadowMap shadow;
+    gl::ParticlePass particles;
+    gl::OverlayPass overlay;
+    gl::ShaderProgram resolve[2];  // plain, FXAA
+    GLint resolveTexel[2] = {-1, -1};
+    GLuint emptyVao = 0;
+    gl::Framebuffer sceneTarget;
+    struct Target {
+        std::weak_ptr<const bool> token;
+        std::unique_ptr<gl::Framebuffer> framebuffer;
+    };
+    std::unordered_map<const RenderTexture*, Target> targets;
+    RenderScene gathered;
+    std::vector<const gl::GpuMesh*> prepared;
+    std::vector<gl::CameraView> views;
+    std::int64_t frame = 0;
+    glm::ivec2 lastScreen{1, 1};
+    bool reportedTargetError = false;
+
+    bool Init(std::string* error) {
+        if (!overlay.Init(error) || !particles.Init(error)) return false;
+        for (int i = 0; i < 2; ++i) {
+            if (!resolve[i].Build(i ? "resolve fxaa" : "resolve", i ? "#define FXAA 1\n" : "",
+                                  gl::shaders::kResolveVertex, gl::shaders::kResolveFragment, error)) {
+                return false;
+            }
+            glUseProgram(resolve[i].id());
+            resolve[i].BindSampler("uScene", 0);
+            resolveTexel[i] = resolve[i].Uniform("uTexel");
+        }
+        glGenVertexArrays(1, &emptyVao);
+        if (!scene.Warm(error)) return false;
+        glUseProgram(0);
+        const std::string glError = gl::CheckErrors("renderer set-up");
+        if (!glError.empty()) {
+            *error = glError;
+            return false;
+        }
+        return true;
+    }
+
+    ~Impl() {
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    }
+
+    // Brings every mesh and texture the frame uses up to date, before any draw.
+    void Prepare(const std::vector<const DrawList2D*>& overlays, RenderStats& stats) {
+        gl::UploadStats uploads;
+        prepared.assign(gathered.objects.size(), nullptr);
+        for (size_t i = 0; i < gathered.objects.size(); ++i) {
+            const RenderObject& o = gathered.objects[i];
+            prepared[i] = o.renderer->hasBlendShapeWeights() && o.mesh->blendShapeCount() > 0
+                              ? meshes.PrepareBlended(*o.renderer, o.mesh, uploads)
+                              : meshes.Prepare(o.mesh, uploads);
+            for (const auto& m : o.renderer->sharedMaterials()) {
+                if (!m) continue;
+                if (m->mainTexture) textures.Prepare(m->mainTexture, uploads);
+                if (m->paintLayer) textures.Prepare(m->paintLayer, uploads);
+            }
+        }
+        particles.Prepare(gathered.particles, textures, uploads);
+        overlay.Prepare(overlays, textures, uploads);
+        stats.textureUploads = uploads.textureUploads;
+        stats.texelsUploaded = uploads.texelsUploaded;
+        stats.meshUploads = uploads.meshUploads;
+        stats.particles = particles.particleCount();
+        stats.overlayQuads = overlay.quadCount();
+    }
+
+    gl::ShadowState UpdateShadow(const RenderSettings& settings, RenderStats& stats) {
+        if (!settings.shadows) return {};
+        gl::PassStats pass;
+        bool rendered = false;
+        const int size = std::clamp(settings.shadowMapSize, 64, 4096);
+        gl::ShadowState state =
+            shadow.Update(gathered, prepared, views, size, settings.shadowDistance, scene, pass, &rendered);
+        state.soft = settings.softShadows;
+        stats.shadowMapRendered = rendered;
+        stats.drawCalls += pass.drawCalls;
+        stats.triangles += pass.triangles;
+        return state;
+    }
+
+    // Draws a camera into the bound target's viewport rectangle.
+    void DrawCamera(const Camera& camera, const gl::CameraView& view, const gl::ShadowState& shadowState,
+                    glm::ivec4 rect, RenderStats& stats) {
+        if (rect.z <= 0 || rect.w <= 0) return;
+        glViewport(rect.x, rect.y, rect.z, rect.w);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, rect.z, rect.w);
+        glDepthMask(GL_TRUE);
+        if (camera.clearColor) {
+            const Color& c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        gl::PassStats pass;
+        scene.DrawCamera(gathered, prepared, view, shadowState, textures, pass);
+        particles.Draw(view, pass);
+        glDisable(GL_SCISSOR_TEST);
+        stats.drawCalls += pass.drawCalls;
+        stats.triangles += pass.triangles;
+        stats.culled += pass.culled;
+        ++stats.cameras;
+    }
+
+    // Renders a camera into its render texture and reads the picture back.
+    bool DrawIntoTarget(Camera& camera, const gl::CameraView& view, const gl::ShadowState& shadowState,
+                        RenderStats& stats) {
+        RenderTexture& rt = *camera.targetTexture;
+        Target& target = targets[&rt];
+        if (target.framebuffer && target.token.expired()) target.framebuffer.reset();  // address reused
+        if (!target.framebuffer) target.framebuffer = std::make_unique<gl::Framebuffer>();
+        target.token = rt.LifeToken();
+        std::string error;
+        const GLenum depth = rt.depthBits() >= 32 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24;
+        if (!target.framebuffer->Ensure(gl::Framebuffer::Kind::ColorAndDepth, rt.width(), rt.height(), GL_RGBA8, depth,
+                                        &error)) {
+            if (!reportedTargetError) Log::Error("renderer: camera \"" + camera.name() + "\": " + error);
+            reportedTargetError = true;
+            return false;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer->fbo());
+        const glm::vec4 r = camera.pixelRect();
+        DrawCamera(camera, view, shadowState,
+                   glm::ivec4(std::lround(r.x), std::lround(r.y), std::lround(r.z), std::lround(r.w)), stats);
+        std::vector<std::uint8_t> rgb;
+        ReadRows(rt.width(), rt.height(), GL_RGB, 3, rgb);
+        rt.StorePixels(std::move(rgb));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+
+    void Sweep() {
+        meshes.Sweep();
+        textures.Sweep();
+        for (auto it = targets.begin(); it != targets.end();) {
+            it = it->second.token.expired() ? targets.erase(it) : std::next(it);
+        }
+    }
+};
+
+namespace {
+void ResetState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The game's meshes wind clockwise seen from the front (left-handed world).
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+}  // namespace
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+    if (g_current == this) g_current = nullptr;
+}
+
+std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
+    if (!glGetString(GL_VERSION)) {
+        *error = "renderer: no GL context is current";
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    std::string why;
+    if (!renderer->impl_->Init(&why)) {
+        *error = "renderer: " + why;
+        return nullptr;
+    }
+    g_current = renderer.get();
+    return renderer;
+}
+
+Renderer* Renderer::Current() { return g_current; }
+
+void Renderer::AddOverlay(const DrawList2D& list) {
+    if (std::find(overlays_.begin(), overlays_.end(), &list) == overlays_.end()) overlays_.push_back(&list);
+}
+
+void Renderer::RemoveOverlay(const DrawList2D& list) {
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), &list), overlays_.end());
+}
+
+void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
+    const auto start = std::chrono::steady_clock::now();
+    Impl& d = *impl_;
+    stats_ = RenderStats();
+    screen = glm::max(screen, glm::ivec2(1));
+    Camera::SetScreenSize(screen);
+    d.lastScreen = screen;
+    GatherRenderScene(engine, d.gathered);
+    ResetState();
+    d.Prepare(overlays_, stats_);
+
+    d.views.clear();
+    for (Camera* camera : d.gathered.cameras) d.views.push_back(gl::CameraView::Of(*camera));
+    const gl::ShadowState shadowState = d.UpdateShadow(settings_, stats_);
+
+    for (size_t i = 0; i < d.gathered.cameras.size(); ++i) {
+        Camera& camera = *d.gathered.cameras[i];
+        if (camera.targetTexture) d.DrawIntoTarget(camera, d.views[i], shadowState, stats_);
+    }
+
+    // The 3D picture: straight into the back buffer at full scale, else into a smaller
+    // picture scaled up afterwards.
+    const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
+    const bool fxaa = settings_.antiAliasing == AntiAliasing::Fxaa;
+    const bool offscreen = scale < 0.999f || fxaa;
+    glm::ivec2 size3d = screen;
+    if (offscreen) {
+        size3d = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
+        std::string error;
+        if (!d.sceneTarget.Ensure(gl::Framebuffer::Kind::ColorAndDepth, size3d.x, size3d.y, GL_RGBA8,
+                                  GL_DEPTH_COMPONENT24, &error)) {
+            if (!d.reportedTargetError) Log::Error("renderer: scaled 3D picture: " + error + "; drawing at full size");
+            d.reportedTargetError = true;
+            size3d = screen;
+        }
+    }
+    const bool scaled = offscreen && d.sceneTarget.valid() && d.sceneTarget.width() == size3d.x &&
+                        d.sceneTarget.height() == size3d.y;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneTarget.fbo() : 0);
+    glViewport(0, 0, size3d.x, size3d.y);
+    glClearColor(settings_.emptyColor.r, settings_.emptyColor.g, settings_.emptyColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::vec2 toTarget = glm::vec2(size3d) / glm::vec2(screen);
+    for (size_t i = 0; i < d.gathered.cameras.size(); ++i) {
+        Camera& camera = *d.gathered.cameras[i];
+        if (camera.targetTexture) continue;
+        const glm::vec4 r = camera.pixelRect();
+        // Edges are rounded, not the size, so neighbouring viewports meet without a gap.
+        const int x0 = static_cast<int>(std::lround(r.x * toTarget.x));
+        const int y0 = static_cast<int>(std::lround(r.y * toTarget.y));
+        const int x1 = static_cast<int>(std::lround((r.x + r.z) * toTarget.x));
+        const int y1 = static_cast<int>(std::lround((r.y + r.w) * toTarget.y));
+        d.DrawCamera(camera, d.views[i], shadowState, glm::ivec4(x0, y0, x1 - x0, y1 - y0), stats_);
+    }
+
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screen.x, screen.y);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        const int program = fxaa ? 1 : 0;
+        glUseProgram(d.resolve[program].id());
+        glUniform2f(d.resolveTexel[program], 1.0f / static_cast<float>(size3d.x), 1.0f / static_cast<float>(size3d.y));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, d.sceneTarget.colorTexture());
+        glBindVertexArray(d.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        ++stats_.drawCalls;
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    }
+    d.overlay.Draw(screen, stats_.drawCalls);
+    glUseProgram(0);
+
+    if (++d.frame % kSweepEvery == 0) d.Sweep();
+    stats_.submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool Renderer::RenderCamera(Camera& camera) {
+    if (!camera.targetTexture) return false;
+    Impl& d = *impl_;
+    GatherRenderScene(camera.gameObject().engine(), d.gathered);
+    ResetState();
+    RenderStats stats;
+    d.Prepare(overlays_, stats);
+    d.views.assign(1, gl::CameraView::Of(camera));
+    const gl::ShadowState shadowState = d.UpdateShadow(settings_, stats);
+    const bool ok = d.DrawIntoTarget(camera, d.views[0], shadowState, stats);
+    glUseProgram(0);
+    return ok;
+}
+
+std::shared_ptr<Texture> Renderer::Capture(const std::string& name) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const glm::ivec2 size = impl_->lastScreen;
+    auto picture = std::make_shared<Texture>(name, size.x, size.y);
+    std::vector<std::uint8_t> rows;
+    ReadRows(size.x, size.y, GL_RGBA, 4, rows);
+    std::uint8_t* out = picture->mutablePixels();
+    for (size_t i = 0; i < rows.size(); i += 4) {
+        out[i] = rows[i];
+        out[i + 1] = rows[i + 1];
+        out[i + 2] = rows[i + 2];
+        out[i + 3] = 255;
+    }
+    picture->MarkChanged();
+    return picture;
+}
+
+void Renderer::Finish() { glFinish(); }
+
+}  // namespace np
