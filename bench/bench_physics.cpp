@@ -140,6 +140,25 @@ void BM_PhysicsToolSweeps30InTheClear(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsToolSweeps30InTheClear);
 
+// The physics of a frame mid-polish: the tool glides over the nails (a kinematic body driven
+// by MovePosition), one physics step, the alignment's 30 sweeps and a picker ray.
+void BM_PhysicsFrameMidPolish(benchmark::State& state) {
+    NailSet set;
+    auto* body = set.tool->GetComponent<np::Rigidbody>();
+    float t = 0.0f;
+    np::RaycastHit hit;
+    np::RaycastHit buffer[4];
+    for (auto _ : state) {
+        t += 0.016f;
+        body->MovePosition({-2.2f + 0.5f * std::sin(t), 0.05f, -0.8f});
+        set.physics.Simulate(0.02f);
+        benchmark::DoNotOptimize(set.Search());
+        benchmark::DoNotOptimize(set.physics.RaycastNonAlloc(np::Ray({-2.0f, 5000, 0}, {0, -1, 0}), buffer, 4, 5000));
+        benchmark::DoNotOptimize(set.physics.Raycast(np::Ray({-2.0f, 5000, 0}, {0, -1, 0}), hit, 5000));
+    }
+}
+BENCHMARK(BM_PhysicsFrameMidPolish);
+
 // The filer's case: one vertex pushed, the mesh given back to the collider, the next query
 // refreshes it.
 void BM_PhysicsMeshRefitOneVertex2000(benchmark::State& state) {

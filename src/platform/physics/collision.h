@@ -58,7 +58,8 @@ private:
 // After every physics step the world calls, on every enabled component of both objects that
 // implements it:
 //   OnCollisionEnter  in the first step in which two solid colliders touch
-//   OnCollisionStay   in every further step while they touch
+//   OnCollisionStay   in every further step while they touch (a body asleep on another
+//                     still touches it)
 //   OnCollisionExit   in the first step in which they no longer touch, or after one of them
 //                     was disabled or lost its place (not when the other was destroyed)
 //   OnTriggerEnter / Stay / Exit  the same for pairs in which either collider is a trigger

@@ -32,6 +32,8 @@ const std::vector<Target>& UnitTargets() {
     static const std::vector<Target> targets = {
         {"box", [](PhysicsScene& s) { s.Box("t", {0, 0, 0}); }, 1e-4f},
         {"sphere", [](PhysicsScene& s) { s.Sphere("t", {0, 0, 0}, 0.5f); }, 1e-4f},
+        {"capsule along z", [](PhysicsScene& s) { s.Object("t").AddComponent<np::CapsuleCollider>(0.5f, 2.0f, 2); },
+         2e-3f},
         {"hollow mesh", [](PhysicsScene& s) { s.Object("t").AddComponent<np::MeshCollider>(np::testing::CubeMesh(0.5f)); },
          1e-4f},
         {"convex mesh",
