@@ -23,6 +23,8 @@
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "platform/engine.h"
+#include "platform/events/event_trace.h"
+#include "platform/scene/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list_2d.h"
 #include "platform/render/light.h"
@@ -393,8 +395,11 @@ BENCHMARK(BM_RenderFrame_Parlour300)
     ->UseRealTime()
     ->MinTime(2.0);
 
-// The real "Gameplay" scene of the game's content, with the customer in the chair: one
-// simulated step plus the drawn frame each iteration; the frame's render time is reported.
+// The real "Gameplay" scene of the game's content: the customer seated across the table
+// (view 0), or, after Play, the hands close-up of the first treatment (view 1). Her head and
+// her hands sway every frame as an idle animation would move them, so they are redrawn each
+// frame with their shadows while the room comes from the cached still view. One simulated
+// step plus the drawn frame each iteration; the frame's render time is reported.
 void BM_RenderFrame_Gameplay(benchmark::State& state) {
     Offscreen& gpu = Offscreen::Get();
     if (!gpu.renderer) {
@@ -413,37 +418,66 @@ void BM_RenderFrame_Gameplay(benchmark::State& state) {
     }
     gpu.renderer->settings() = np::RenderSettings();
     gpu.renderer->settings().renderScale = static_cast<float>(state.range(0)) / 100.0f;
-    gpu.renderer->settings().shadows = state.range(1) != 0;
-    // Into the day: the customer walks in and sits down.
-    for (int i = 0; i < 240; ++i) session.Step(1.0 / 60.0);
-    const double cpuStart = ProcessCpuSeconds();
-    double renderSeconds = 0.0;
-    for (auto _ : state) {
+    if (std::getenv("TMP_NOSHADOW")) gpu.renderer->settings().shadows = false;
+    if (std::getenv("TMP_NOCACHE")) gpu.renderer->settings().cacheStillView = false;
+    for (int i = 0; i < 120; ++i) session.Step(1.0 / 60.0);
+    if (state.range(1) == 1) {
+        np::HubEventDirectory::Raise("OnPlayLevelButtonPress");
+        for (int i = 0; i < 180; ++i) session.Step(1.0 / 60.0);  // the camera moves to the hands
+    }
+    std::vector<np::Transform*> movers;
+    for (const char* part : {"Head", "HandMeshes"}) {
+        np::GameObject* object = session.engine().Find(part);
+        if (object && object->transform().parent()) movers.push_back(object->transform().parent());
+    }
+    if (movers.empty()) {
+        state.SkipWithError("no customer in the gameplay scene");
+        return;
+    }
+    std::vector<glm::vec3> home;
+    for (np::Transform* t : movers) home.push_back(t->localPosition());
+    int frame = 0;
+    auto step = [&](bool timed) {
+        ++frame;
+        for (size_t k = 0; k < movers.size(); ++k) {
+            movers[k]->SetLocalPosition(home[k] + glm::vec3(0.03f * std::sin(frame * 0.2f), 0.0f, 0.0f));
+        }
+        double seconds = 0.0;
         session.Step(1.0 / 60.0, [&] {
             const auto start = std::chrono::steady_clock::now();
             gpu.renderer->RenderFrame(session.engine(), {kWidth, kHeight});
             gpu.renderer->Finish();
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            renderSeconds += seconds;
-            state.SetIterationTime(seconds);
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         });
-    }
+        if (timed) state.SetIterationTime(seconds);
+        return seconds;
+    };
+    for (int i = 0; i < 30; ++i) step(false);  // the room settles into the cache
+    const double cpuStart = ProcessCpuSeconds();
+    double renderSeconds = 0.0;
+    for (auto _ : state) renderSeconds += step(true);
     state.counters["fps"] = static_cast<double>(state.iterations()) / renderSeconds;
     state.counters["submitMs"] = gpu.renderer->stats().submitSeconds * 1000.0;
     state.counters["draws"] = gpu.renderer->stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(gpu.renderer->stats().triangles);
+    state.counters["cached"] = gpu.renderer->stats().fromStillCache;
     state.counters["cpuMsPerFrame"] =
         (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(state.iterations());
-    if (const char* shot = std::getenv("NP_BENCH_GAMEPLAY_SHOT"); shot && state.range(0) == 100 && state.range(1) == 1) {
-        if (!np::WritePng(shot, *gpu.renderer->Capture(), &error)) state.SkipWithError(error.c_str());
+    if (const char* shot = std::getenv("NP_BENCH_GAMEPLAY_SHOT"); shot && state.range(0) == 100) {
+        const std::string path = std::string(shot) + (state.range(1) ? "-hands.png" : "-customer.png");
+        if (!np::WritePng(path, *gpu.renderer->Capture(), &error)) state.SkipWithError(error.c_str());
     }
     std::error_code ignored;
     std::filesystem::remove_all(options.dataDir, ignored);
 }
 BENCHMARK(BM_RenderFrame_Gameplay)
-    ->ArgNames({"scale", "shadows"})
+    ->ArgNames({"scale", "view"})
+    ->Args({100, 0})
+    ->Args({67, 0})
     ->Args({100, 1})
     ->Args({67, 1})
-    ->Args({100, 0})
-    ->Args({67, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace

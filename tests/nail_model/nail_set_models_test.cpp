@@ -10,6 +10,27 @@
 
 namespace {
 
+// Distance from p to the triangle abc (Ericson's closest-point regions).
+float DistanceToTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const glm::vec3 ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return glm::distance(p, a);
+    const glm::vec3 bp = p - b;
+    const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return glm::distance(p, b);
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return glm::distance(p, a + ab * (d1 / (d1 - d3)));
+    const glm::vec3 cp = p - c;
+    const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return glm::distance(p, c);
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return glm::distance(p, a + ac * (d2 / (d2 - d6)));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return glm::distance(p, b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))));
+    const float denom = 1.0f / (va + vb + vc);
+    return glm::distance(p, a + ab * (vb * denom) + ac * (vc * denom));
+}
+
 constexpr const char* kShapes[] = {"Simple", "Square", "Squoval", "Stiletto"};
 constexpr const char* kLayers[] = {"PaintableBase", "RemovableBase", "FilingLayer", "CuttingLayer",
                                    "MarkingLayer",  "DummyNail",     "CuticleLayer", "WornOffPolishLayer"};
@@ -101,14 +122,17 @@ TEST_F(AuthoredModelsTest, NailsSitOnTheFingertipsOfEveryCustomer) {
         np::GameObject* hand = At(model, "Hands/HandMeshes");
         const auto handMesh = MeshOf(hand);
         ASSERT_TRUE(set && handMesh);
+        std::vector<glm::vec3> skin;
+        for (const glm::vec3& v : handMesh->vertices()) skin.push_back(hand->transform().TransformPoint(v));
+        const auto& tris = handMesh->triangles(0);
         for (int n = 0; n < 10; ++n) {
             const np::Transform& nail = At(*set, "DummyNail/Nail" + std::to_string(n))->transform();
-            // Under the middle of the nail bed there is skin, a little below the nail.
-            const glm::vec3 bed = nail.TransformPoint({0.0f, -0.02f, 0.2f});
+            // Just under the middle of the nail bed is the finger's skin.
+            const glm::vec3 bed = nail.TransformPoint({0.0f, -0.03f, 0.2f});
             float nearest = 1e9f;
-            for (const glm::vec3& v : handMesh->vertices())
-                nearest = std::min(nearest, glm::distance(hand->transform().TransformPoint(v), bed));
-            EXPECT_LT(nearest, 0.12f) << "nail " << n << " floats off its finger";
+            for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
+                nearest = std::min(nearest, DistanceToTriangle(bed, skin[tris[i]], skin[tris[i + 1]], skin[tris[i + 2]]));
+            EXPECT_LT(nearest, 0.05f) << "nail " << n << " floats off its finger";
             EXPECT_GT(glm::dot(nail.up(), glm::vec3(0, 1, 0)), 0.9f) << "nail " << n << " faces up, towards the hands view";
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
@@ -147,6 +148,7 @@ void GatherRenderScene(Engine& engine, RenderScene& out) {
             item.worldBounds = item.cullable ? TransformBounds(local, item.model)
                                              : Bounds(glm::vec3(item.model[3]), glm::vec3(0.0f));
             item.layer = object->layer();
+            for (const auto& m : renderer->sharedMaterials()) item.transparent = item.transparent || (m && m->isTransparent());
             if (out.hasBounds) {
                 out.bounds.Encapsulate(item.worldBounds);
             } else {

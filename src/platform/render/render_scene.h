@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct RenderObject {
     int layer = 0;
     bool mirrored = false;  // negative scale turns the winding round
     bool cullable = true;   // false when the mesh has no bounds yet (never culled then)
+    bool transparent = false;  // any of its materials is drawn blended
+    // What it looks like, hashed (pose, mesh, shape weights, materials and their textures),
+    // and for how many frames in a row that has not changed (MotionTracker).
+    std::uint64_t appearance = 0;
+    int stillFrames = 0;
 };
 
 // Lights of the frame, already in the form the shaders take.

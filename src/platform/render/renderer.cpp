@@ -18,9 +18,11 @@
 #include "platform/render/gl/scene_pass.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/gl/shadow_map.h"
+#include "platform/render/gl/still_view_cache.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/motion_tracker.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/texture.h"
@@ -57,6 +59,8 @@ struct Renderer::Impl {
     GLint resolveTexel[2] = {-1, -1};
     GLuint emptyVao = 0;
     gl::Framebuffer sceneTarget;
+    MotionTracker motion;
+    gl::StillViewCache stillView;
     struct Target {
         std::weak_ptr<const bool> token;
         std::unique_ptr<gl::Framebuffer> framebuffer;
@@ -131,6 +135,25 @@ struct Renderer::Impl {
         stats.drawCalls += pass.drawCalls;
         stats.triangles += pass.triangles;
         return state;
+    }
+
+    // Draws the main camera through the still-view cache into the bound target `fbo`.
+    void DrawCameraCached(const Camera& camera, const gl::CameraView& view, const gl::ShadowState& shadowState,
+                          glm::ivec4 rect, const gl::Framebuffer& target, RenderStats& stats) {
+        if (rect.z <= 0 || rect.w <= 0) return;
+        gl::PassStats pass;
+        const Color& c = camera.backgroundColor;
+        stillView.Draw(gathered, prepared, view, shadowState, shadow, textures, rect, target, glm::vec3(c.r, c.g, c.b),
+                       scene, pass, &stats.fromStillCache);
+        glViewport(rect.x, rect.y, rect.z, rect.w);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect.x, rect.y, rect.z, rect.w);
+        particles.Draw(view, pass);
+        glDisable(GL_SCISSOR_TEST);
+        stats.drawCalls += pass.drawCalls;
+        stats.triangles += pass.triangles;
+        stats.culled += pass.culled;
+        ++stats.cameras;
     }
 
     // Draws a camera into the bound target's viewport rectangle.
@@ -248,6 +271,7 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
     Camera::SetScreenSize(screen);
     d.lastScreen = screen;
     GatherRenderScene(engine, d.gathered);
+    d.motion.Update(d.gathered);
     ResetState();
     d.Prepare(overlays_, stats_);
 
@@ -264,7 +288,9 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
     // picture scaled up afterwards.
     const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
     const bool fxaa = settings_.antiAliasing == AntiAliasing::Fxaa;
-    const bool offscreen = scale < 0.999f || fxaa;
+    // The cached still view copies depth as well as colour, which needs a target whose
+    // formats are the renderer's own.
+    const bool offscreen = scale < 0.999f || fxaa || settings_.cacheStillView;
     glm::ivec2 size3d = screen;
     if (offscreen) {
         size3d = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
@@ -283,6 +309,7 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
     glClearColor(settings_.emptyColor.r, settings_.emptyColor.g, settings_.emptyColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::vec2 toTarget = glm::vec2(size3d) / glm::vec2(screen);
+    bool cacheUsed = false;
     for (size_t i = 0; i < d.gathered.cameras.size(); ++i) {
         Camera& camera = *d.gathered.cameras[i];
         if (camera.targetTexture) continue;
@@ -292,10 +319,32 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
         const int y0 = static_cast<int>(std::lround(r.y * toTarget.y));
         const int x1 = static_cast<int>(std::lround((r.x + r.z) * toTarget.x));
         const int y1 = static_cast<int>(std::lround((r.y + r.w) * toTarget.y));
-        d.DrawCamera(camera, d.views[i], shadowState, glm::ivec4(x0, y0, x1 - x0, y1 - y0), stats_);
+        const glm::ivec4 rect(x0, y0, x1 - x0, y1 - y0);
+        // One cache, for the first camera that clears its own picture (the main view).
+        if (settings_.cacheStillView && scaled && !cacheUsed && camera.clearColor) {
+            cacheUsed = true;
+            d.DrawCameraCached(camera, d.views[i], shadowState, rect, d.sceneTarget, stats_);
+        } else {
+            d.DrawCamera(camera, d.views[i], shadowState, rect, stats_);
+        }
     }
 
-    if (scaled) {
+    {
+        gl::PassStats pass;
+        d.shadow.FinishFrame(d.gathered, d.prepared, d.scene, pass);
+        stats_.drawCalls += pass.drawCalls;
+        stats_.triangles += pass.triangles;
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneTarget.fbo() : 0);
+        glViewport(0, 0, size3d.x, size3d.y);
+    }
+    if (scaled && size3d == screen && !fxaa) {
+        // Same size: a straight copy to the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget.fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screen.x, screen.y);
+    } else if (scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screen.x, screen.y);
         glDisable(GL_DEPTH_TEST);
@@ -323,6 +372,7 @@ bool Renderer::RenderCamera(Camera& camera) {
     if (!camera.targetTexture) return false;
     Impl& d = *impl_;
     GatherRenderScene(camera.gameObject().engine(), d.gathered);
+    for (RenderObject& o : d.gathered.objects) o.stillFrames = 0;  // a one-off picture: no caching
     ResetState();
     RenderStats stats;
     d.Prepare(overlays_, stats);

@@ -30,6 +30,9 @@ struct RenderSettings {
     int shadowMapSize = 1024;
     // How far in front of each camera shadows reach (world units).
     float shadowDistance = 30.0f;
+    // Keep the main camera's picture of everything that holds still and draw only what moves
+    // each frame (see StillViewCache). Off: every frame is drawn whole.
+    bool cacheStillView = true;
     // Colour of the window where no camera draws.
     glm::vec3 emptyColor{0.0f, 0.0f, 0.0f};
 };
@@ -46,6 +49,7 @@ struct RenderStats {
     int meshUploads = 0;
     int particles = 0;
     int overlayQuads = 0;
+    bool fromStillCache = false;  // the main view started from the cached still room
     double submitSeconds = 0.0;  // CPU time of RenderFrame, GPU work may still be running
 };
 

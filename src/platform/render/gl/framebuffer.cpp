@@ -13,6 +13,32 @@ void Framebuffer::Destroy() {
     width_ = height_ = 0;
 }
 
+namespace {
+bool HasCopyImage() {
+    static const bool has = [] {
+        GLint major = 0, minor = 0;
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
+        return major > 4 || (major == 4 && minor >= 3);
+    }();
+    return has;
+}
+}  // namespace
+
+void Framebuffer::CopyTo(const Framebuffer& target, int x, int y, int width, int height) const {
+    if (HasCopyImage()) {
+        glCopyImageSubData(color_, GL_TEXTURE_2D, 0, 0, 0, 0, target.color_, GL_TEXTURE_2D, 0, x, y, 0, width, height, 1);
+        glCopyImageSubData(depthRenderbuffer_, GL_RENDERBUFFER, 0, 0, 0, 0, target.depthRenderbuffer_, GL_RENDERBUFFER,
+                           0, x, y, 0, width, height, 1);
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo_);
+    glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo_);
+}
+
 bool Framebuffer::Ensure(Kind kind, int width, int height, GLenum colorFormat, GLenum depthFormat,
                          std::string* error) {
     if (fbo_ && kind == kind_ && width == width_ && height == height_ && colorFormat == colorFormat_ &&

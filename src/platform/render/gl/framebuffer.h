@@ -26,9 +26,15 @@ public:
     GLuint fbo() const { return fbo_; }
     GLuint colorTexture() const { return color_; }
     GLuint depthTexture() const { return depthTexture_; }
+    GLuint depthRenderbuffer() const { return depthRenderbuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
     bool valid() const { return fbo_ != 0; }
+
+    // Copies a rectangle of colour and depth into another colour-and-depth target of the same
+    // formats: a plain memory copy where the context has glCopyImageSubData (GL 4.3), else a
+    // blit.
+    void CopyTo(const Framebuffer& target, int x, int y, int width, int height) const;
 
 private:
     Kind kind_ = Kind::ColorAndDepth;

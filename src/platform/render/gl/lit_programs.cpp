@@ -1,7 +1,6 @@
 #include "platform/render/gl/lit_programs.h"
 
 #include "platform/render/gl/shader_sources.h"
-#include <cstdlib>
 
 namespace np::gl {
 
@@ -17,7 +16,7 @@ LitProgram* LitPrograms::Get(unsigned features, std::string* error) {
     if (features & kLitGlossy) defines += "#define GLOSSY 1\n";
     if (features & kLitSoftShadows) defines += "#define SOFT_SHADOWS 1\n";
     if (features & kLitTwoSided) defines += "#define TWO_SIDED 1\n";
-    if (const char* x = std::getenv("NP_EXP")) defines += std::string("#define ") + x + " 1\n";
+    if (features & kLitDynamicShadows) defines += "#define DYNAMIC_SHADOWS 1\n";
     auto lit = std::make_unique<LitProgram>();
     if (!lit->program.Build("lit " + std::to_string(features), defines, shaders::kLitVertex, shaders::kLitFragment,
                             error)) {
@@ -50,6 +49,7 @@ LitProgram* LitPrograms::Get(unsigned features, std::string* error) {
     p.BindSampler("uMainTex", 0);
     p.BindSampler("uPaintTex", 1);
     p.BindSampler("uShadowMap", 2);
+    p.BindSampler("uDynamicShadowMap", 3);
     programs_[features] = std::move(lit);
     return programs_[features].get();
 }

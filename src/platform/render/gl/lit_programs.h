@@ -18,7 +18,8 @@ enum LitFeature : unsigned {
     kLitGlossy = 1u << 4,       // specular highlight and mirrored room
     kLitSoftShadows = 1u << 5,  // four shadow lookups instead of one
     kLitTwoSided = 1u << 6,     // both faces lit, each from its own side
-    kLitVariantCount = 1u << 7,
+    kLitDynamicShadows = 1u << 7,  // also the moving casters' map
+    kLitVariantCount = 1u << 8,
 };
 
 struct LitProgram {

@@ -45,13 +45,10 @@ void SetCull(int mode, int& current) {
 }  // namespace
 
 bool ScenePass::Warm(std::string* error) {
-    const unsigned shadows = kLitShadows | kLitSoftShadows;
-    const unsigned common[] = {shadows, shadows | kLitGlossy, shadows | kLitMainTexture, shadows | kLitPointLights,
-                               shadows | kLitGlossy | kLitPointLights};
-    for (unsigned f : common) {
-        if (!programs_.Get(f, error)) return false;
-    }
-    return true;
+    // Every feature at once and none: if these two build, every variant does (the rest are
+    // built when first drawn, and kept by the driver's shader cache between runs).
+    const unsigned all = kLitVariantCount - 1;
+    return programs_.Get(0u, error) && programs_.Get(all, error) && programs_.Get(all & ~kLitSoftShadows, error);
 }
 
 void ScenePass::SetCameraUniforms(LitProgram& p, const CameraView& view, const ShadowState& shadow,
@@ -166,18 +163,25 @@ void ScenePass::Draw(const DrawItem& item, const CameraView& view, const ShadowS
     stats.triangles += range.count / 3;
 }
 
+bool ScenePass::InStillSubset(const RenderObject& object) {
+    return object.stillFrames >= kStillFrames && !object.transparent;
+}
+
 void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
                            const CameraView& view, const ShadowState& shadow, const GpuTextureCache& textures,
-                           PassStats& stats) {
+                           PassStats& stats, Subset subset) {
     ++cameraStamp_;
     opaque_.clear();
     transparent_.clear();
     const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
-    const unsigned shadowFeatures = shadow.active ? (kLitShadows | (shadow.soft ? kLitSoftShadows : 0u)) : 0u;
+    const unsigned shadowFeatures =
+        shadow.active ? (kLitShadows | (shadow.soft ? kLitSoftShadows : 0u) | (shadow.dynamicTexture ? kLitDynamicShadows : 0u))
+                      : 0u;
     for (size_t i = 0; i < scene.objects.size(); ++i) {
         const RenderObject& object = scene.objects[i];
         const GpuMesh* mesh = meshes[i];
         if (!mesh) continue;
+        if (subset != Subset::All && InStillSubset(object) != (subset == Subset::StillOpaque)) continue;
         if (object.layer >= 0 && object.layer < 32 && !(view.cullingMask & (1 << object.layer))) continue;
         if (object.cullable && !frustum.Intersects(object.worldBounds)) {
             ++stats.culled;
@@ -215,6 +219,8 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
     if (shadow.active) {
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadow.texture);
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, shadow.dynamicTexture);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -239,6 +245,80 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
     }
     SetCull(1, cullMode_);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void ScenePass::DrawMovingShadowOverlay(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
+                                        const CameraView& view, const ShadowState& shadow,
+                                        const std::vector<int>& objects, PassStats& stats) {
+    if (objects.empty() || !shadow.active || !shadow.dynamicTexture || overlayFailed_) return;
+    if (!overlayProgram_.id()) {
+        std::string error;
+        if (!overlayProgram_.Build("moving shadows", "", shaders::kShadowOverlayVertex, shaders::kShadowOverlayFragment,
+                                   &error)) {
+            Log::Error("renderer: " + error + "; moving casters leave no shadow on the still room");
+            overlayFailed_ = true;
+            return;
+        }
+        glUseProgram(overlayProgram_.id());
+        overlayProgram_.BindSampler("uDynamicShadowMap", 3);
+    }
+    const ShaderProgram& p = overlayProgram_;
+    const RenderLights& l = scene.lights;
+    glUseProgram(p.id());
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow.matrix));
+    glUniform1f(p.Uniform("uShadowNormalOffset"), shadow.normalOffset);
+    glUniform1f(p.Uniform("uStrength"), shadow.strength);
+    glUniform3fv(p.Uniform("uKeyDir"), 1, glm::value_ptr(l.keyDirection));
+    glUniform3fv(p.Uniform("uKeyColor"), 1, glm::value_ptr(l.hasKey ? l.keyColor : glm::vec3(0.0f)));
+    glUniform3fv(p.Uniform("uFillDir"), 1, glm::value_ptr(l.fillDirection));
+    glUniform3fv(p.Uniform("uFillColor"), 1, glm::value_ptr(l.fillColor));
+    glUniform3fv(p.Uniform("uSky"), 1, glm::value_ptr(l.sky));
+    glUniform3fv(p.Uniform("uGround"), 1, glm::value_ptr(l.ground));
+    glUniform3fv(p.Uniform("uRimColor"), 1, glm::value_ptr(l.rim));
+    glUniform3fv(p.Uniform("uCameraPos"), 1, glm::value_ptr(view.position));
+    glUniform3fv(p.Uniform("uCameraForward"), 1, glm::value_ptr(view.forward));
+    glUniform1f(p.Uniform("uOrtho"), view.orthographic ? 1.0f : 0.0f);
+    const GLint model = p.Uniform("uModel"), normalMatrix = p.Uniform("uNormalMatrix"), wrap = p.Uniform("uWrap");
+    const GLint rim = p.Uniform("uRim");
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, shadow.dynamicTexture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    // Drawn over the very same surfaces: pulled a hair towards the camera to win the tie.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    cullMode_ = -1;
+    for (const int i : objects) {
+        const RenderObject& object = scene.objects[static_cast<size_t>(i)];
+        const GpuMesh* mesh = meshes[static_cast<size_t>(i)];
+        if (!mesh) continue;
+        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(object.model));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(object.normalMatrix));
+        glBindVertexArray(mesh->vao);
+        const auto& materials = object.renderer->sharedMaterials();
+        const size_t subMeshes = std::min(mesh->subMeshes.size(), materials.size());
+        for (size_t s = 0; s < subMeshes; ++s) {
+            const Material* m = materials[s].get();
+            if (!m || mesh->subMeshes[s].count == 0) continue;
+            SetCull(m->doubleSided ? 0 : (object.mirrored ? 2 : 1), cullMode_);
+            glUniform1f(wrap, std::max(m->wrap, 0.0f));
+            glUniform1f(rim, std::max(m->rim, 0.0f));
+            glDrawElements(GL_TRIANGLES, mesh->subMeshes[s].count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(mesh->subMeshes[s].first) *
+                                                   sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += mesh->subMeshes[s].count / 3;
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    SetCull(1, cullMode_);
     glActiveTexture(GL_TEXTURE0);
 }
 

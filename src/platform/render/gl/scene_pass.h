@@ -33,10 +33,12 @@ struct CameraView {
     static CameraView Of(const Camera& camera);
 };
 
-// The key light's shadow map as the lit shader samples it.
+// The key light's shadow maps as the lit shader samples them: one of the casters that hold
+// still and, when something moves, one of the moving casters alone (same light view).
 struct ShadowState {
     bool active = false;
-    GLuint texture = 0;
+    GLuint texture = 0;         // casters holding still
+    GLuint dynamicTexture = 0;  // moving casters; 0 when nothing moves
     glm::mat4 matrix{1.0f};  // world to shadow-map texture coordinates and depth
     float normalOffset = 0.0f;
     float strength = 0.0f;
@@ -56,10 +58,23 @@ struct PassStats {
 class ScenePass {
 public:
     static constexpr int kFlushEveryDraws = 32;
+    // Frames an object must hold still before it is drawn into the cached room.
+    static constexpr int kStillFrames = 20;
+
+    // Which objects a pass draws: all of them, only the opaque ones holding still (the
+    // cached room), or the rest.
+    enum class Subset { All, StillOpaque, MovingAndTransparent };
+    static bool InStillSubset(const RenderObject& object);
 
     // `meshes` holds, for each object of the scene, its prepared GPU mesh (null: not drawn).
     void DrawCamera(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes, const CameraView& view,
-                    const ShadowState& shadow, const GpuTextureCache& textures, PassStats& stats);
+                    const ShadowState& shadow, const GpuTextureCache& textures, PassStats& stats,
+                    Subset subset = Subset::All);
+    // Multiplies the moving casters' shadow over the given objects (indices into the scene),
+    // which are already drawn without it.
+    void DrawMovingShadowOverlay(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
+                                 const CameraView& view, const ShadowState& shadow, const std::vector<int>& objects,
+                                 PassStats& stats);
     // Draws the depth of the given objects (indices into the scene) as seen by the light.
     // Returns false when the depth program cannot be built (logged).
     bool DrawShadowCasters(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
@@ -89,6 +104,8 @@ private:
     GLint depthViewProj_ = -1;
     GLint depthModel_ = -1;
     bool depthFailed_ = false;
+    ShaderProgram overlayProgram_;
+    bool overlayFailed_ = false;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::uint64_t cameraStamp_ = 0;

@@ -121,6 +121,9 @@ in vec3 vNormal;
 #ifdef SHADOWS
 in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
+#ifdef DYNAMIC_SHADOWS
+uniform sampler2DShadow uDynamicShadowMap;
+#endif
 uniform vec2 uShadowParams;  // strength, softness in shadow-map texture coordinates
 #endif
 #ifdef MAIN_TEX
@@ -144,9 +147,6 @@ out vec4 fragColor;
 
 void main() {
     vec4 albedo = vColor;
-#ifdef FLAT_EXP
-    fragColor = albedo; return;
-#endif
 #ifdef MAIN_TEX
     albedo *= texture(uMainTex, vUv);
 #endif
@@ -155,9 +155,6 @@ void main() {
     albedo.rgb = mix(albedo.rgb, paint.rgb, paint.a);
 #endif
 
-#ifdef TEXONLY_EXP
-    fragColor = albedo; return;
-#endif
     float shadow = 1.0;
 #ifdef SHADOWS
     vec3 s = vec3(vShadow.xy, min(vShadow.z, 1.0));
@@ -170,12 +167,12 @@ void main() {
     // One bilinear comparison: the map's own filtering softens the edge over a texel.
     float lit = texture(uShadowMap, s);
 #endif
+#ifdef DYNAMIC_SHADOWS
+    lit = min(lit, texture(uDynamicShadowMap, s));
+#endif
     shadow = 1.0 - uShadowParams.x * (1.0 - min(lit, vShadow.w));
 #endif
 
-#ifdef SHADOWONLY_EXP
-    fragColor = albedo * shadow; return;
-#endif
 #ifdef TWO_SIDED
     vec3 key = gl_FrontFacing ? vKey : vKeyBack;
     vec3 ambient = gl_FrontFacing ? vAmbient : vAmbientBack;
@@ -185,9 +182,6 @@ void main() {
 #endif
     vec3 color = albedo.rgb * (key * shadow + ambient * (0.65 + 0.35 * shadow)) + vRim * (0.4 + 0.6 * shadow);
 
-#ifdef COMBINE_EXP
-    fragColor = vec4(color, albedo.a); return;
-#endif
 #ifdef GLOSSY
     float gloss = uSurface.x;
 #ifdef PAINT
@@ -205,12 +199,12 @@ void main() {
     float ndh = max(dot(n, h), 0.0);
     float g2 = gloss * gloss;
     float e = 8.0 + 2040.0 * g2 * g2;  // exponent 8 (satin) to about 2000 (wet polish)
-    float specularTerm = ndh / (e - e * ndh + ndh) * (g2 * 1.6) * shadow * step(0.0, dot(n, l));
+    float spec = ndh / (e - e * ndh + ndh) * (g2 * 1.6) * shadow * step(0.0, dot(n, l));
     float ndv = dot(n, v);
     float f = 1.0 - clamp(ndv, 0.0, 1.0);
     float f2 = f * f;
     float up = 2.0 * ndv * n.y - v.y;  // the reflected view ray's height
-    color += uKeyColor * specularTerm + mix(uGround, uSky, up * 0.5 + 0.5) * (f2 * f2 * gloss * 0.7);
+    color += uKeyColor * spec + mix(uGround, uSky, up * 0.5 + 0.5) * (f2 * f2 * gloss * 0.7);
 #endif
     color += uEmission;
     // A soft shoulder instead of a hard clip, on the brightest channel so hues hold.
@@ -218,6 +212,72 @@ void main() {
     float over = max(peak - 0.8, 0.0);
     color *= (peak - over + over / (1.0 + over * 5.0)) / max(peak, 1e-4);
     fragColor = vec4(color, albedo.a);
+}
+)GLSL";
+
+// The moving casters' shadow laid over surfaces already drawn without it (the cached room):
+// the picture is multiplied by how much of the surface's light the shadow takes away, worked
+// out per vertex from its key and ambient light.
+const char* const kShadowOverlayVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+uniform float uWrap;
+uniform float uRim;
+uniform vec3 uKeyDir;
+uniform vec3 uKeyColor;
+uniform vec3 uFillDir;
+uniform vec3 uFillColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uRimColor;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
+uniform float uOrtho;
+out vec4 vShadow;
+out vec3 vLight;  // key, ambient and rim, as brightness
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float ndl = dot(n, -uKeyDir);
+    float key = clamp((ndl + uWrap) / (1.0 + uWrap), 0.0, 1.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5) +
+                   uFillColor * clamp((dot(n, -uFillDir) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
+    vec3 v = uOrtho > 0.5 ? -uCameraForward : normalize(uCameraPos - world.xyz);
+    float f = 1.0 - abs(dot(n, v));
+    const vec3 luma = vec3(0.3, 0.59, 0.11);
+    vLight = vec3(dot(uKeyColor, luma) * key, dot(ambient, luma), dot(uRimColor, luma) * f * f * f * uRim);
+    vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    vShadow.w = smoothstep(-0.2, 0.05, ndl);
+    gl_Position = uViewProj * world;
+}
+)GLSL";
+
+const char* const kShadowOverlayFragment = R"GLSL(
+in vec4 vShadow;
+in vec3 vLight;
+uniform sampler2DShadow uDynamicShadowMap;
+uniform float uStrength;
+out vec4 fragColor;
+float Shoulder(float x) {
+    float over = max(x - 0.8, 0.0);
+    return x - over + over / (1.0 + over * 5.0);
+}
+void main() {
+    // Already in its own shadow: nothing more to take away.
+    float lit = max(texture(uDynamicShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0))), 1.0 - vShadow.w);
+    float s = 1.0 - uStrength * (1.0 - lit);
+    float k = vLight.x, a = vLight.y, r = vLight.z;
+    // The ratio of the shaded to the lit surface, as the lit shader would shade it, after the
+    // highlight shoulder, for a typical albedo (the picture's own is not known here).
+    float shaded = Shoulder(0.8 * (k * s + a * (0.65 + 0.35 * s)) + r * (0.4 + 0.6 * s));
+    float full = Shoulder(0.8 * (k + a) + r);
+    float f = shaded / max(full, 1e-4);
+    fragColor = vec4(f, f, f, 1.0);
 }
 )GLSL";
 

@@ -7,6 +7,10 @@ namespace np::gl::shaders {
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 
+// The moving casters' shadow multiplied over surfaces drawn without it.
+extern const char* const kShadowOverlayVertex;
+extern const char* const kShadowOverlayFragment;
+
 // Depth of shadow casters seen from the key light.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;

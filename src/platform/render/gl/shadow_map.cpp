@@ -9,21 +9,12 @@
 #include "platform/log/log.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/motion_tracker.h"
 
 namespace np::gl {
 
 namespace {
-struct Hash {
-    std::uint64_t value = 1469598103934665603ull;
-    void Add(const void* data, size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < bytes; ++i) value = (value ^ p[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Add(const T& v) {
-        Add(&v, sizeof v);
-    }
-};
+using Hash = RenderHash;
 
 // Corners of the part of a camera's view that gets shadows: its frustum cut off at
 // `distance` in front of the near plane.
@@ -53,7 +44,7 @@ ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const 
                               const std::vector<CameraView>& views, int size, float shadowDistance,
                               ScenePass& pass, PassStats& stats, bool* rendered) {
     *rendered = false;
-    ++frame_;
+    dynamicBoxes_.clear();
     const RenderLights& lights = scene.lights;
     if (!lights.hasKey || !lights.keyCastsShadows || lights.shadowStrength <= 0.0f || views.empty() ||
         !scene.hasBounds || size <= 0) {
@@ -124,8 +115,10 @@ ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const 
     state.softnessUv = lights.shadowSoftness * 0.5f / static_cast<float>(size);
 
     // Sort the casters into those holding still and those moving.
+    lightView_ = lightView;
     staticCasters_.clear();
     dynamicCasters_.clear();
+    dynamicBoxes_.clear();
     Hash staticHash, dynamicHash;
     staticHash.Add(lightViewProjection);
     staticHash.Add(size);
@@ -133,54 +126,78 @@ ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const 
     for (size_t i = 0; i < scene.objects.size(); ++i) {
         const RenderObject& o = scene.objects[i];
         if (!meshes[i] || !o.renderer->castShadows) continue;
-        Hash h;
-        h.Add(meshes[i]);
-        h.Add(o.model);
-        h.Add(o.mesh->revision());
-        h.Add(o.renderer->blendShapeRevision());
-        for (const auto& m : o.renderer->sharedMaterials()) h.Add(m && m->isTransparent());
-        Caster& c = casters_[o.renderer];
-        if (c.token.expired() && c.seenFrame != 0) c = Caster();  // a new renderer at an old address
-        c.token = o.renderer->LifeToken();
-        c.stillFrames = c.hash == h.value && c.seenFrame + 1 == frame_ ? c.stillFrames + 1 : 0;
-        c.hash = h.value;
-        c.seenFrame = frame_;
-        Hash& into = c.stillFrames >= kSettleFrames ? staticHash : dynamicHash;
+        const bool still = IsStatic(o);
+        Hash& into = still ? staticHash : dynamicHash;
         into.Add(o.renderer);
-        into.Add(h.value);
-        (c.stillFrames >= kSettleFrames ? staticCasters_ : dynamicCasters_).push_back(static_cast<int>(i));
-    }
-    if (frame_ % 120 == 0) {
-        for (auto it = casters_.begin(); it != casters_.end();) {
-            it = it->second.token.expired() || it->second.seenFrame + 1 < frame_ ? casters_.erase(it) : std::next(it);
-        }
+        into.Add(o.appearance);
+        (still ? staticCasters_ : dynamicCasters_).push_back(static_cast<int>(i));
+        if (!still) dynamicBoxes_.push_back(ToLight(o.worldBounds));
     }
 
     std::string error;
     if (!static_.Ensure(Framebuffer::Kind::ShadowDepth, size, size, 0, GL_DEPTH_COMPONENT24, &error) ||
-        !dynamic_.Ensure(Framebuffer::Kind::ShadowDepth, size, size, 0, GL_DEPTH_COMPONENT24, &error)) {
+        !moving_[0].Ensure(Framebuffer::Kind::ShadowDepth, size, size, 0, GL_DEPTH_COMPONENT24, &error) ||
+        !moving_[1].Ensure(Framebuffer::Kind::ShadowDepth, size, size, 0, GL_DEPTH_COMPONENT24, &error)) {
         Log::Error("renderer: shadow map: " + error + "; no shadows");
         return {};
     }
     if (staticHash.value != staticHash_) {
         if (!Draw(static_, scene, meshes, staticCasters_, lightViewProjection, pass, stats)) return {};
         staticHash_ = staticHash.value;
-        dynamicHash_ = 0;  // the copy under the moving casters is out of date too
         *rendered = true;
     }
-    if (dynamicCasters_.empty()) {
-        state.texture = static_.depthTexture();
-        return state;
-    }
-    dynamicHash.Add(staticHash_);
-    if (dynamicHash.value != dynamicHash_) {
-        CopyStaticToDynamic(size);
-        if (!Draw(dynamic_, scene, meshes, dynamicCasters_, lightViewProjection, pass, stats)) return {};
-        dynamicHash_ = dynamicHash.value;
+    state.texture = static_.depthTexture();
+    pendingMovingHash_ = 0;
+    if (dynamicCasters_.empty()) return state;
+    // The moving casters' map was drawn at the end of the last frame, so that this frame's
+    // draws never wait for it. It is a frame behind, which nobody sees at 60 frames a second;
+    // when the light's view itself changed, it is drawn now.
+    if (movingHash_[current_] == 0 || movingView_[current_] != lightViewProjection) {
+        if (!Draw(moving_[current_], scene, meshes, dynamicCasters_, lightViewProjection, pass, stats)) return {};
+        movingHash_[current_] = dynamicHash.value;
+        movingView_[current_] = lightViewProjection;
         *rendered = true;
     }
-    state.texture = dynamic_.depthTexture();
+    pendingMovingHash_ = dynamicHash.value;
+    pendingView_ = lightViewProjection;
+    state.dynamicTexture = moving_[current_].depthTexture();
     return state;
+}
+
+void ShadowMap::FinishFrame(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes, ScenePass& pass,
+                            PassStats& stats) {
+    if (pendingMovingHash_ == 0 || pendingMovingHash_ == movingHash_[current_]) return;
+    // Into the other map: this frame's queued draws still read the current one.
+    const int next = 1 - current_;
+    if (!Draw(moving_[next], scene, meshes, dynamicCasters_, pendingView_, pass, stats)) return;
+    movingHash_[next] = pendingMovingHash_;
+    movingView_[next] = pendingView_;
+    current_ = next;
+    pendingMovingHash_ = 0;
+}
+
+ShadowMap::LightBox ShadowMap::ToLight(const Bounds& world) const {
+    LightBox box{glm::vec3(1e30f), glm::vec3(-1e30f)};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 c = world.center + world.extents * glm::vec3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
+                                                                      (i & 4) ? 1.0f : -1.0f);
+        const glm::vec3 p = glm::vec3(lightView_ * glm::vec4(c, 1.0f));
+        box.lo = glm::min(box.lo, p);
+        box.hi = glm::max(box.hi, p);
+    }
+    return box;
+}
+
+bool ShadowMap::MovingShadowMayReach(const Bounds& worldBounds) const {
+    if (dynamicBoxes_.empty()) return false;
+    const LightBox r = ToLight(worldBounds);
+    for (const LightBox& c : dynamicBoxes_) {
+        // Shadows run away from the light (towards -z here), across the caster's outline.
+        if (r.hi.x >= c.lo.x && r.lo.x <= c.hi.x && r.hi.y >= c.lo.y && r.lo.y <= c.hi.y && r.lo.z <= c.hi.z) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ShadowMap::Draw(Framebuffer& target, const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
@@ -190,32 +207,13 @@ bool ShadowMap::Draw(Framebuffer& target, const RenderScene& scene, const std::v
     glViewport(0, 0, target.width(), target.height());
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (&target == &static_) glClear(GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT);
     if (casters.empty()) return true;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 2.0f);
     const bool drawn = pass.DrawShadowCasters(scene, meshes, casters, lightViewProjection, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return drawn;
-}
-
-void ShadowMap::CopyStaticToDynamic(int size) {
-    if (copyImage_ < 0) {
-        GLint major = 0, minor = 0;
-        glGetIntegerv(GL_MAJOR_VERSION, &major);
-        glGetIntegerv(GL_MINOR_VERSION, &minor);
-        copyImage_ = (major > 4 || (major == 4 && minor >= 3)) ? 1 : 0;
-    }
-    if (copyImage_) {
-        // A straight copy of the texels (a memory copy on the software rasteriser).
-        glCopyImageSubData(static_.depthTexture(), GL_TEXTURE_2D, 0, 0, 0, 0, dynamic_.depthTexture(), GL_TEXTURE_2D,
-                           0, 0, 0, 0, size, size, 1);
-        return;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_.fbo());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dynamic_.fbo());
-    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace np::gl

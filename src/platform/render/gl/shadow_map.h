@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/render/gl/framebuffer.h"
@@ -9,46 +8,59 @@
 
 namespace np::gl {
 
-// The key light's shadow map: an orthographic depth picture fitted round what the cameras
-// see (up to a shadow distance), sampled with bilinear comparisons for a soft edge.
+// The key light's shadow maps: orthographic depth pictures fitted round what the cameras see
+// (up to a shadow distance).
 //
 // Drawing every caster's depth each frame costs about a third of a frame on the software
 // rasteriser, yet in play almost everything holds still: the room, the furniture, the
-// shelves. So casters that have not moved for a while are drawn once into a static map;
-// each frame that map is copied and only the moving casters (the customer, the tools) are
-// drawn over the copy. Nothing moving at all: the static map is used as it is.
+// shelves. So casters that have not moved for a while (MotionTracker) go into a static map,
+// drawn again only when that set or the light's view changes, and the moving ones (the
+// customer, the tools) into a second map of their own, drawn at the end of each frame for
+// the next. Surfaces take the darker of the two lookups.
 class ShadowMap {
 public:
-    // Renders (or keeps) the map for this frame; inactive when there is no shadow-casting key
-    // light, nothing to shade or shadows are off.
+    // Frames a caster must hold still before it counts as part of the static map.
+    static constexpr int kSettleFrames = ScenePass::kStillFrames;
+
+    // Renders (or keeps) the maps for this frame; inactive when there is no shadow-casting
+    // key light, nothing to shade or shadows are off.
     ShadowState Update(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
                        const std::vector<CameraView>& views, int size, float shadowDistance, ScenePass& pass,
                        PassStats& stats, bool* rendered);
 
-    // Frames a caster must hold still before it counts as part of the static map.
-    static constexpr int kSettleFrames = 20;
+    // Draws the moving casters' map for the next frame, after this frame's draws are queued.
+    void FinishFrame(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes, ScenePass& pass,
+                     PassStats& stats);
+
+    // Whether a moving caster's shadow can fall on this box this frame (false when nothing
+    // moves).
+    bool MovingShadowMayReach(const Bounds& worldBounds) const;
+    // Changes whenever the static map's picture changes.
+    std::uint64_t staticHash() const { return staticHash_; }
+    static bool IsStatic(const RenderObject& object) { return object.stillFrames >= kSettleFrames; }
 
 private:
-    struct Caster {
-        std::weak_ptr<const bool> token;
-        std::uint64_t hash = 0;
-        int stillFrames = 0;
-        std::uint64_t seenFrame = 0;
+    struct LightBox {
+        glm::vec3 lo;
+        glm::vec3 hi;
     };
     bool Draw(Framebuffer& target, const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
               const std::vector<int>& casters, const glm::mat4& lightViewProjection, ScenePass& pass,
               PassStats& stats);
-    void CopyStaticToDynamic(int size);
+    LightBox ToLight(const Bounds& world) const;
 
     Framebuffer static_;
-    Framebuffer dynamic_;
-    std::unordered_map<const void*, Caster> casters_;
+    Framebuffer moving_[2];  // drawn in turn: one read by this frame, one drawn for the next
+    int current_ = 0;
+    std::uint64_t movingHash_[2] = {0, 0};
+    glm::mat4 movingView_[2] = {glm::mat4(1.0f), glm::mat4(1.0f)};
+    std::uint64_t pendingMovingHash_ = 0;
+    glm::mat4 pendingView_{1.0f};
     std::vector<int> staticCasters_;
     std::vector<int> dynamicCasters_;
+    std::vector<LightBox> dynamicBoxes_;
+    glm::mat4 lightView_{1.0f};
     std::uint64_t staticHash_ = 0;
-    std::uint64_t dynamicHash_ = 0;
-    std::uint64_t frame_ = 0;
-    int copyImage_ = -1;  // glCopyImageSubData available (GL 4.3): -1 not yet asked
 };
 
 }  // namespace np::gl

@@ -39,8 +39,8 @@ struct NailShape {
     // Vertex tints multiplied with the material: the pink nail bed, the pale free edge.
     glm::vec4 bedTint{1.0f, 0.83f, 0.87f, 1.0f};
     glm::vec4 edgeTint{1.0f, 0.98f, 0.96f, 1.0f};
-    int columns = 16;          // across (made even so the middle column exists)
-    int rows = 12;             // along
+    int columns = 12;          // across (made even so the middle column exists)
+    int rows = 8;              // along
 
     float TipLength() const;
     // Where the finished outline ends at s, and where the overgrown one ends.

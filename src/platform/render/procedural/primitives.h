@@ -53,7 +53,7 @@ std::shared_ptr<Mesh> MakeFrustum(const FrustumParams& p, const std::string& nam
 struct RoundedBoxParams {
     glm::vec3 size{1.0f};
     float radius = 0.1f;
-    int roundSteps = 3;  // per 45 degrees of each rounded edge
+    int roundSteps = 2;  // per 45 degrees of each rounded edge
 };
 std::shared_ptr<Mesh> MakeRoundedBox(const RoundedBoxParams& p, const std::string& name = "RoundedBox");
 

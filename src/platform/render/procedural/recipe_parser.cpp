@@ -1,4 +1,5 @@
 #include "platform/render/procedural/recipe_parser.h"
+#include "platform/render/procedural/recipe_components.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,12 +12,7 @@ namespace np {
 
 namespace {
 
-// The keys of a part; everything else is an error.
-constexpr const char* kPartKeys[] = {"name",     "position", "rotation",    "scale",          "active",   "tag",
-                                     "layer",    "shape",    "params",      "material",       "materials", "color",
-                                     "uvScale",  "uvOffset", "meshes",      "blendShapes",    "occluders", "light",
-                                     "camera",   "environment", "merge",    "castShadows",    "receiveShadows",
-                                     "children", "vars",     "at",          "array",          "mirror"};
+// Keys a model's root may hold besides a part's.
 constexpr const char* kModelOnlyKeys[] = {"extends", "replace", "attach", "remove", "poses"};
 
 std::string SwapSides(const std::string& name) {
@@ -261,7 +257,6 @@ PartRecipe PartParser::Part(const nlohmann::json& raw, const Instance& inst, con
     for (const char* key : {"children", "vars", "at", "array", "mirror", "_file", "_path"}) r.Raw(key);
     if (isRoot)
         for (const char* key : kModelOnlyKeys) r.Raw(key);
-    (void)kPartKeys;
 
     PartRecipe part;
     part.file = file;
@@ -333,47 +328,15 @@ PartRecipe PartParser::Part(const nlohmann::json& raw, const Instance& inst, con
     }
     if (auto light = r.Raw("light")) {
         ParamReader l(*light, file, JsonPathKey(path, "light"));
-        LightRecipe lr;
-        const std::string type = l.String("type", "point");
-        if (type != "point" && type != "directional") l.Fail("type", "expected \"point\" or \"directional\"");
-        lr.directional = type == "directional";
-        lr.color = l.ColorValue("color", lr.color);
-        lr.intensity = l.Float("intensity", lr.intensity);
-        lr.range = l.PositiveFloat("range", lr.range);
-        lr.shadows = l.Bool("shadows", lr.shadows);
-        lr.shadowStrength = l.Float("shadowStrength", lr.shadowStrength);
-        lr.shadowSoftness = l.Float("shadowSoftness", lr.shadowSoftness);
-        lr.enabled = l.Bool("enabled", lr.enabled);
-        l.Finish();
-        part.light = lr;
+        part.light = ParseLight(l);
     }
     if (auto camera = r.Raw("camera")) {
         ParamReader c(*camera, file, JsonPathKey(path, "camera"));
-        CameraRecipe cr;
-        cr.orthographic = c.Bool("orthographic", cr.orthographic);
-        cr.size = c.PositiveFloat("size", cr.size);
-        cr.fieldOfView = c.PositiveFloat("fov", cr.fieldOfView);
-        cr.nearPlane = c.PositiveFloat("near", cr.nearPlane);
-        cr.farPlane = c.PositiveFloat("far", cr.farPlane);
-        cr.depth = c.Float("depth", cr.depth);
-        const std::vector<float> vp = c.Floats("viewport", {0, 0, 1, 1});
-        if (vp.size() != 4) c.Fail("viewport", "expected [x, y, width, height]");
-        cr.viewport = {vp[0], vp[1], vp[2], vp[3]};
-        cr.background = c.ColorValue("background", cr.background);
-        cr.clear = c.Bool("clear", cr.clear);
-        cr.enabled = c.Bool("enabled", cr.enabled);
-        c.Finish();
-        part.camera = cr;
+        part.camera = ParseCamera(c);
     }
     if (auto env = r.Raw("environment")) {
         ParamReader e(*env, file, JsonPathKey(path, "environment"));
-        EnvironmentRecipe er;
-        er.sky = e.ColorValue("sky", er.sky);
-        er.ground = e.ColorValue("ground", er.ground);
-        er.ambient = e.Float("ambient", er.ambient);
-        er.rim = e.ColorValue("rim", er.rim);
-        e.Finish();
-        part.environment = er;
+        part.environment = ParseEnvironment(e);
     }
     const bool merge = r.Bool("merge", false);
     r.Finish();

@@ -1,0 +1,124 @@
+// The main view's cached picture of what holds still: frames drawn from it look like frames
+// drawn whole, and anything that changes (a colour, a picture, a pose, the camera, a lamp)
+// is seen at once.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/render/gl/shadow_map.h"
+#include "render_test_scene.h"
+
+namespace {
+
+using namespace render_test;
+
+class StillViewCacheTest : public OffscreenRenderTest {
+protected:
+    // Enough frames for everything that holds still to count as still.
+    void Settle() {
+        for (int i = 0; i <= np::gl::ShadowMap::kSettleFrames + 2; ++i) Render();
+    }
+
+    // Largest per-channel difference between two pictures of the same size.
+    static int MaxDifference(const np::Texture& a, const np::Texture& b, int* differing) {
+        int worst = 0;
+        *differing = 0;
+        for (size_t i = 0; i < a.pixels().size(); i += 4) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a.pixels()[i + c] - b.pixels()[i + c]));
+            worst = std::max(worst, d);
+            *differing += d > 8 ? 1 : 0;
+        }
+        return worst;
+    }
+
+    np::Camera* camera = nullptr;
+    np::GameObject* ball = nullptr;
+    np::GameObject* floor = nullptr;
+    std::shared_ptr<np::Material> ballMaterial;
+
+    void BuildRoom() {
+        camera = &AddCamera({0, 1, -6}, {10, 0, 0}, {0.1f, 0.2f, 0.7f, 1});
+        AddKeyLight({60, 30, 0}, true);
+        floor = &AddMesh("Floor", Quad(6, 6), Matte({0.9f, 0.85f, 0.8f, 1}), {0, -1.2f, 0});
+        floor->transform().SetEulerAngles({90, 0, 0});
+        AddMesh("Back", Sphere(0.8f), Matte({0.3f, 0.8f, 0.4f, 1}), {-1.5f, 0, 1});
+        ballMaterial = Matte({0.9f, 0.3f, 0.3f, 1});
+        ball = &AddMesh("Ball", Sphere(0.6f), ballMaterial, {0.8f, -0.2f, -0.5f});
+    }
+};
+
+TEST_F(StillViewCacheTest, FramesFromTheCacheLookLikeFramesDrawnWhole) {
+    BuildRoom();
+    // The ball sways, so it stays a moving object drawn over the cached room, and its shadow
+    // is laid over the still floor.
+    int frame = 0;
+    auto sway = [&] { ball->transform().SetPosition({0.8f + 0.05f * (frame++ % 2), -0.2f, -0.5f}); };
+    for (int i = 0; i <= np::gl::ShadowMap::kSettleFrames + 2; ++i) {
+        sway();
+        Render();
+    }
+    // The moving casters' map is drawn at the end of each frame for the next; one more frame
+    // in the last pose lets it catch up.
+    Render();
+    const auto cached = Render();
+    ASSERT_TRUE(renderer().stats().fromStillCache);
+    renderer().settings().cacheStillView = false;
+    const auto whole = Render();  // the same pose
+    EXPECT_FALSE(renderer().stats().fromStillCache);
+    int differing = 0;
+    const int worst = MaxDifference(*cached, *whole, &differing);
+    // The still room is drawn with the wider soft shadow edge and the moving shadow is laid
+    // over it approximately: small differences in and along that shadow, nothing more.
+    EXPECT_LT(worst, 32);
+    EXPECT_LT(differing, kWidth * kHeight / 40) << "worst channel difference " << worst;
+    const glm::vec3 c = camera->WorldToScreenPoint({0.8f, -0.2f, -0.5f});
+    EXPECT_GT(At(*cached, c.x, c.y).r, 150) << "the moving ball is drawn over the room";
+}
+
+TEST_F(StillViewCacheTest, AnyChangeToTheStillRoomShowsAtOnce) {
+    BuildRoom();
+    Settle();
+    ASSERT_TRUE(renderer().stats().fromStillCache);
+    const glm::vec3 ballAt = camera->WorldToScreenPoint({0.8f, -0.2f, -0.5f});
+    const glm::vec3 backAt = camera->WorldToScreenPoint({-1.5f, 0, 1});
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void(const np::Texture&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"a still object's colour", [&] { ballMaterial->color = {0.2f, 0.3f, 0.9f, 1}; },
+         [&](const np::Texture& p) {
+             const np::Rgba8 px = At(p, ballAt.x, ballAt.y);
+             EXPECT_GT(px.b, px.r) << Describe(px);
+         }},
+        {"a still object's pose", [&] { ball->transform().SetPosition({0.8f, 3.0f, -0.5f}); },
+         [&](const np::Texture& p) {
+             const np::Rgba8 px = At(p, ballAt.x, ballAt.y);
+             EXPECT_LT(px.b, px.r + 60) << "the ball has gone from there " << Describe(px);
+         }},
+        {"the camera", [&] { camera->transform().SetPosition({-0.5f, 1, -6}); },
+         [&](const np::Texture& p) {
+             const glm::vec3 now = camera->WorldToScreenPoint({-1.5f, 0, 1});
+             EXPECT_GT(At(p, now.x, now.y).g, 120) << "the green ball where the moved camera sees it";
+             EXPECT_NE(static_cast<int>(now.x), static_cast<int>(backAt.x));
+         }},
+        {"an object switched off", [&] { floor->SetActive(false); },
+         [&](const np::Texture& p) {
+             const glm::vec3 f = camera->WorldToScreenPoint({0.5f, -1.2f, 2.0f});
+             EXPECT_TRUE(Near(At(p, f.x, f.y), {0.1f, 0.2f, 0.7f, 1}))
+                 << "background where the floor was " << Describe(At(p, f.x, f.y)) << " at " << f.x << "," << f.y;
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        k.check(*Render());
+        Settle();  // back in the cache before the next change
+        EXPECT_TRUE(renderer().stats().fromStillCache);
+        k.check(*Render());
+    }
+}
+
+}  // namespace
