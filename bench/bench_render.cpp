@@ -418,8 +418,8 @@ void BM_RenderFrame_Gameplay(benchmark::State& state) {
     }
     gpu.renderer->settings() = np::RenderSettings();
     gpu.renderer->settings().renderScale = static_cast<float>(state.range(0)) / 100.0f;
-    if (std::getenv("TMP_NOSHADOW")) gpu.renderer->settings().shadows = false;
-    if (std::getenv("TMP_NOCACHE")) gpu.renderer->settings().cacheStillView = false;
+    if (std::getenv("NP_BENCH_NO_SHADOWS")) gpu.renderer->settings().shadows = false;
+    if (std::getenv("NP_BENCH_NO_STILL_VIEW")) gpu.renderer->settings().cacheStillView = false;
     for (int i = 0; i < 120; ++i) session.Step(1.0 / 60.0);
     if (state.range(1) == 1) {
         np::HubEventDirectory::Raise("OnPlayLevelButtonPress");

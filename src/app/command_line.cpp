@@ -308,6 +308,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         if (option->name == "--data-dir") dataDirGiven = true;
     }
 
+    if (options.autoplay && !options.scriptFile.empty()) {
+        return Fail(std::string(kProgram) + ": --autoplay and --script both drive the pointer; give one of them");
+    }
     if (!dataDirGiven) {
         options.dataDir = DefaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         if (options.dataDir.empty()) {
@@ -352,6 +355,7 @@ std::string UsageText() {
     text += "  3  bad content\n";
     text += "  4  the store cannot be opened\n";
     text += "  5  a script's wait timed out\n";
+    text += "  6  the built-in player (--autoplay) got stuck\n";
     return text;
 }
 

@@ -9,6 +9,7 @@ enum ExitStatus : int {
     kExitBadContent = 3,    // authored content failed validation
     kExitStoreFailed = 4,   // the preference store cannot be opened
     kExitWaitTimedOut = 5,  // a script's `wait` ran out of time
+    kExitAutoplayStuck = 6, // the built-in player saw nothing it could do for too long
 };
 
 }  // namespace App

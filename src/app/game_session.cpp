@@ -9,6 +9,7 @@
 #include "platform/animation/animation_system.h"
 #include "platform/engine.h"
 #include "platform/input/pointer_input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/random/clock.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene_loader.h"
@@ -28,6 +29,7 @@ GameSession::~GameSession() {
     // The scene goes first: its components still talk to the tweener and the input, which in
     // turn unregister from the engine.
     if (engine_) engine_->Shutdown();
+    physics_.reset();
     animation_.reset();
     tweener_.reset();
     ui_.reset();
@@ -48,6 +50,7 @@ int GameSession::Start(const Options& options, const std::string& contentDir, st
     engine_ = std::make_unique<np::Engine>();
     tweener_ = std::make_unique<np::Tweener>(*engine_);
     animation_ = std::make_unique<np::AnimationSystem>(*engine_);
+    physics_ = std::make_unique<np::PhysicsWorld>(*engine_);
     pointer_ = std::make_unique<np::PointerInput>(*engine_);
     pointer_->ReportScreenSize(options.width, options.height);
     ui_ = std::make_unique<np::UiSystem>(*engine_);

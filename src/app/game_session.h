@@ -13,6 +13,7 @@ class PointerInput;
 class Tweener;
 class UiSystem;
 class AnimationSystem;
+class PhysicsWorld;
 }  // namespace np
 namespace GameLoop {
 struct GameContent;
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<np::Engine> engine_;
     std::unique_ptr<np::Tweener> tweener_;
     std::unique_ptr<np::AnimationSystem> animation_;
+    std::unique_ptr<np::PhysicsWorld> physics_;
     std::unique_ptr<np::PointerInput> pointer_;
     std::unique_ptr<np::UiSystem> ui_;  // after the pointer: systems run in the order they are made
     std::unique_ptr<GameLoop::GameContent> content_;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/autoplay/auto_player.h"
 #include "app/exit_status.h"
 #include "app/frame_presenter.h"
 #include "app/game_script_host.h"
@@ -97,6 +98,9 @@ int RunHeadless(const Options& options, const std::string& contentDir) {
         return presenter.get();
     };
 
+    std::optional<AutoPlayer> autoplay;
+    if (options.autoplay) autoplay.emplace(engine, session.pointer(), *options.autoplay);
+
     GameScriptHost host(session);
     host.SetShotWriter([&](const std::string& file, std::string* why) {
         FramePresenter* p = picture(why);
@@ -105,7 +109,7 @@ int RunHeadless(const Options& options, const std::string& contentDir) {
         return p->WriteShot(FramePresenter::ShotPath(options, file), why);
     });
 
-    const int64_t frameLimit = options.frames ? *options.frames : (script ? -1 : kDefaultFrames);
+    const int64_t frameLimit = options.frames ? *options.frames : (script || autoplay ? -1 : kDefaultFrames);
     const auto runStart = Clock::now();
     int status = kExitDone;
     for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
@@ -117,6 +121,15 @@ int RunHeadless(const Options& options, const std::string& contentDir) {
                 break;
             }
             if (result.finished() || host.quitRequested()) break;
+        }
+        if (autoplay) {
+            const StepResult result = autoplay->Step();
+            if (result.failed()) {
+                std::cerr << "nail-parlour: " << result.message << "\n";
+                status = result.exitStatus;
+                break;
+            }
+            if (result.finished()) break;
         }
         // --screenshot DIR:N draws frames N, 2N, ...; no other frame is drawn.
         const bool shotFrame = !options.screenshotDir.empty() && (frame + 1) % options.screenshotEvery == 0;
@@ -151,6 +164,7 @@ int RunHeadless(const Options& options, const std::string& contentDir) {
         std::cerr << "nail-parlour: " << trace.WriteError() << "\n";
         if (status == kExitDone) status = kExitBadUsage;
     }
+    if (autoplay) std::cout << AutoplaySummary(*autoplay, wall) << "\n";
     if (options.stats) std::cout << session.stats().Summary(wall) << "\n";
     return status;
 }

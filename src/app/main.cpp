@@ -17,10 +17,6 @@ int main(int argc, char** argv) {
         std::cout << App::UsageText();
         return App::kExitDone;
     }
-    if (options.autoplay) {
-        std::cerr << "nail-parlour: --autoplay is not available yet\n";
-        return App::kExitBadUsage;
-    }
     const std::string contentDir = App::ResolveContentDir(options, App::ExecutablePath(argv[0]));
     if (options.headless) return App::RunHeadless(options, contentDir);
 

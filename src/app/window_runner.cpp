@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/autoplay/auto_player.h"
 #include "app/exit_status.h"
 #include "app/frame_presenter.h"
 #include "app/game_script_host.h"
@@ -88,6 +89,9 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
         if (script) script->NotifyEvent(std::string(event));
     });
 
+    std::optional<AutoPlayer> autoplay;
+    if (options.autoplay) autoplay.emplace(engine, session.pointer(), *options.autoplay);
+
     GameScriptHost host(session);
     host.SetShotWriter([&](const std::string& file, std::string* shotError) {
         presenter->Render(engine);
@@ -109,6 +113,15 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
                 break;
             }
             if (result.finished() || host.quitRequested()) break;
+        }
+        if (autoplay) {
+            const StepResult result = autoplay->Step();
+            if (result.failed()) {
+                std::cerr << "nail-parlour: " << result.message << "\n";
+                status = result.exitStatus;
+                break;
+            }
+            if (result.finished()) break;
         }
         const auto now = Clock::now();
         const double dt = std::clamp(Seconds(now - last), 0.0, 0.25);
@@ -147,6 +160,7 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
         std::cerr << "nail-parlour: " << trace.WriteError() << "\n";
         if (status == kExitDone) status = kExitBadUsage;
     }
+    if (autoplay) std::cout << AutoplaySummary(*autoplay, wall) << "\n";
     if (options.stats) std::cout << session.stats().Summary(wall) << "\n";
     return status;
 }

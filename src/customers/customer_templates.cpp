@@ -5,6 +5,7 @@
 #include "nail_model/nail_spawn_point.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
+#include "services/progress_tracker.h"
 
 namespace GameLoop {
 
@@ -18,6 +19,9 @@ void CustomerBody(const np::ModelLibrary& models, const std::string& name, np::G
         return;
     }
     anchor->gameObject().AddComponent<Prefabs::NailSet::NailSpawnPoint>();
+    // Above every nail set placed on the hands, including one swapped in for a new shape in
+    // the middle of a level, so their measures all find the same tracker.
+    hands->gameObject().AddComponent<Analytics::ProgressTracker>();
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "nail_model/nail_set.h"
 
+#include <algorithm>
+
 #include "game_flow/records/tool_data.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
@@ -115,6 +117,25 @@ void NailSet::DrawWornOffTexture() {
         events.OnWornOffTextureSelected->Raise(texture.get());
     }
     SetBareNailTexture(texture, "worn-off texture");
+    LayOldPolish(texture);
+}
+
+void NailSet::LayOldPolish(const std::shared_ptr<np::Texture>& look) {
+    if (!look) return;
+    // The polish the pad wipes off looks like the worn nail under it, so switching the
+    // removable layer on shows no jump; each shared paint texture is laid once.
+    std::vector<np::PaintTexture*> laid;
+    for (const NailLayerGameObject& entry : nailSetList) {
+        if (entry.NailLayer != NailLayer::RemovableBase) continue;
+        np::GameObject* object = entry.NailLayerGameObjectReference.get();
+        if (!object) continue;
+        for (np::PaintReceiver* receiver : object->GetComponentsInChildren<np::PaintReceiver>(true)) {
+            np::PaintTexture* paint = receiver->paintTexture().get();
+            if (!paint || std::find(laid.begin(), laid.end(), paint) != laid.end()) continue;
+            paint->CopyFrom(*look);
+            laid.push_back(paint);
+        }
+    }
 }
 
 void NailSet::ShowCleanNail() { SetBareNailTexture(nailCleanTexture, "clean texture"); }

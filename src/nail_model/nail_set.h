@@ -22,7 +22,8 @@ namespace Prefabs::NailSet {
 // the length to file or cut, guide marks, the bare nail, cuticles). Treatments never change
 // the set's geometry; they work on the layer this component switches on for them, and it
 // switches the layer off when they end. It also decides which texture the bare nail and the
-// guide marks show.
+// guide marks show; a worn look drawn for the bare nail is laid over the removable layer's
+// paint too, as the old polish the pad wipes off.
 //
 // Listens, from its first frame until the customer's activities are over (or it is
 // destroyed), to the interface hub's activity events and the level controller's base-paint
@@ -90,6 +91,8 @@ private:
     void ShowOnlyDummyNail();
     void SetEveryEntry(Enums::NailLayer layer, bool active);
     void DrawWornOffTexture();
+    // Lays a worn look as the old polish of every removable layer's paint.
+    void LayOldPolish(const std::shared_ptr<np::Texture>& look);
     void ShowCleanNail();
     void SetBareNailTexture(const std::shared_ptr<np::Texture>& texture, const char* what);
     void Subscribe();

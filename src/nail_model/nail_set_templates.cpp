@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game_flow/vocabulary/tags_and_layers.h"
+#include "nail_model/nail_paint_layer.h"
 #include "nail_model/nail_set.h"
 #include "platform/log/log.h"
-#include "platform/paint/paint_receiver.h"
 #include "platform/scene/game_object.h"
 
 namespace GameLoop {
@@ -41,9 +41,15 @@ void BuildNailSet(np::GameObject& root, const np::TextureLibrary& textures, cons
         const auto layer = LayerNamed(layerObject.name());
         if (!layer) continue;
         nailSet->nailSetList.push_back({*layer, np::Ref<np::GameObject>(&layerObject)});
-        // Polish lands on the paintable layer's nails.
+        // New polish lands on the paintable layer; the pad wipes the old polish off the
+        // removable one, which starts as the first worn look (the nail set lays the look it
+        // draws for the customer over it).
         if (*layer == NailLayer::PaintableBase) {
-            for (np::Transform* nail : child->children()) nail->gameObject().AddComponent<np::PaintReceiver>();
+            Prefabs::NailSet::SetUpNailPaintLayer(layerObject, Prefabs::NailSet::NailPaintRole::Polish);
+        } else if (*layer == NailLayer::RemovableBase) {
+            Prefabs::NailSet::SetUpNailPaintLayer(
+                layerObject, Prefabs::NailSet::NailPaintRole::OldPolish,
+                nailSet->nailWornOffTexture.empty() ? nullptr : nailSet->nailWornOffTexture.front());
         }
     }
     if (nailSet->nailSetList.empty()) np::Log::Error("nail set \"" + templateName + "\" has no layers");

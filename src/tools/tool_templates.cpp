@@ -6,6 +6,8 @@
 #include "tools/nail_art_brush.h"
 #include "tools/nail_cutter.h"
 #include "tools/nail_polish.h"
+#include "tools/nail_polish_template.h"
+#include "tools/nail_remover_template.h"
 #include "tools/offset_tool.h"
 
 namespace GameLoop {
@@ -21,11 +23,13 @@ void ToolBase(const np::ModelLibrary& models, const char* name, np::GameObject& 
 
 void RegisterToolTemplates(np::TemplateLibrary& templates, const np::ModelLibrary& models) {
     const np::ModelLibrary* m = &models;
-    templates.Register("Tool.NailPolishRemover",
-                       [m](np::GameObject& root) { ToolBase(*m, "Tool.NailPolishRemover", root, {0.0f, 0.4f, 0.0f}); });
+    templates.Register("Tool.NailPolishRemover", [m](np::GameObject& root) {
+        ToolBase(*m, "Tool.NailPolishRemover", root, {});
+        EquipNailRemover(root);  // sets the working height too
+    });
     templates.Register("Tool.NailPolish", [m](np::GameObject& root) {
-        ToolBase(*m, "Tool.NailPolish", root, {0.0f, 0.6f, 0.0f});
-        root.AddComponent<NailPolish>();
+        ToolBase(*m, "Tool.NailPolish", root, {});
+        EquipNailPolish(root);  // sets the working height too
     });
     templates.Register("Tool.NailArtBrush", [m](np::GameObject& root) {
         ToolBase(*m, "Tool.NailArtBrush", root, {0.0f, 0.6f, 0.0f});

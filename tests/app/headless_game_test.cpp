@@ -114,6 +114,37 @@ TEST_F(HeadlessGameTest, ScriptedCustomerRunsTheWholeLevelAndAdvancesTheStoredCu
     EXPECT_EQ(store->GetInt("tips"), 150);
 }
 
+TEST_F(HeadlessGameTest, AutoplayServesThreeCustomersEndToEndAndStoresTheFourth) {
+    const fs::path trace = temp.path() / "autoplay.jsonl";
+    const RunResult r = Run(DataArgs() + " --seed 3 --autoplay 3 --trace '" + trace.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("autoplay: served 3 of 3 customers"), std::string::npos) << r.out;
+
+    // Each customer: play pressed by the player, both treatments started and finished from the
+    // nails themselves (no hub event raised by hand), the visit completed and the reward taken.
+    int levels = 0, plays = 0, collects = 0, finishes = 0;
+    std::vector<std::string> activities;
+    for (const auto& line : TraceLines(trace)) {
+        const std::string e = line["event"];
+        levels += e == "OnLevelComplete";
+        plays += e == "OnPlayLevelButtonPress";
+        collects += e == "OnCollectRewardButtonPress";
+        finishes += e == "OnActivityFinish" || e == "OnActivityFinishButWait";
+        if (e == "OnActivityStarted" && line["hub"] == "ui") activities.push_back(line["args"][0]);
+    }
+    EXPECT_EQ(levels, 3);
+    EXPECT_EQ(plays, 3);
+    EXPECT_EQ(collects, 3);
+    EXPECT_GE(finishes, 6);
+    EXPECT_EQ(activities, (std::vector<std::string>{"NailPolishRemover", "NailPolish", "NailPolishRemover", "NailPolish",
+                                                    "NailPolishRemover", "NailPolish"}));
+
+    std::string error;
+    auto store = np::SqlitePreferenceStore::Open((dataDir() / "prefs.sqlite").string(), &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetString("Level"), "{\"currentLevel\":4}");
+}
+
 TEST_F(HeadlessGameTest, SeededRunsProduceTheSameTrace) {
     const fs::path a = temp.path() / "a.jsonl";
     const fs::path b = temp.path() / "b.jsonl";
@@ -138,7 +169,8 @@ TEST_F(HeadlessGameTest, BadInputGetsOneLineAndItsExitStatus) {
         {"unknown event", DataArgs() + " --script '" + Script("raise NoSuchEvent\n").string() + "'", 2, "NoSuchEvent"},
         {"wait times out", DataArgs() + " --script '" + Script("wait OnCustomerSatDown 0.5\n").string() + "'", 5,
          "timed out"},
-        {"autoplay not yet", "--headless --autoplay 3", 2, "not available yet"},
+        {"autoplay and a script", "--headless --autoplay 3 --script '" + Script("sleep 1\n").string() + "'", 2,
+         "--autoplay and --script"},
         {"bad ab value", DataArgs() + " --frames 1 --ab ab_gift_box=many", 2, "ab_gift_box"},
     };
     for (const Case& c : cases) {

@@ -56,7 +56,7 @@ TEST_F(AuthoredModelsTest, EveryNailSetHasItsEightLayersOfTenNailsSharingOneMate
                 auto* renderer = nail.GetComponent<np::MeshRenderer>();
                 ASSERT_NE(renderer, nullptr);
                 materials.insert(renderer->sharedMaterial().get());
-                EXPECT_EQ(nail.GetComponent<np::PaintReceiver>() != nullptr, i == 0) << "only the paintable layer takes paint";
+                EXPECT_EQ(nail.GetComponent<np::PaintReceiver>() != nullptr, i <= 1) << "only the paintable and removable layers take paint";
                 if (std::string(kLayers[i]) == "CuttingLayer") {
                     EXPECT_EQ(nail.tag(), "Sliceable");
                     EXPECT_LE(MeshOf(&nail)->triangles(0).size() / 3, 2000u) << "the slicer's budget";
@@ -71,8 +71,10 @@ TEST_F(AuthoredModelsTest, EveryNailSetHasItsEightLayersOfTenNailsSharingOneMate
 }
 
 TEST_F(AuthoredModelsTest, AFullyPaintedLayerCoversJustOverTheCompletionCount) {
-    // The completion measure counts 90000 texels as a fully covered layer and finishes above
-    // 99.2 percent; every shape's ten nails must offer that many texels, and not many more.
+    // The completion measure takes the ten nails' texels as a fully covered layer and finishes
+    // above 99.2 percent of them; every shape offers about the same budget (at least the 90000
+    // a layer was first authored for, and not many more), so a stroke moves the bar alike on
+    // every shape.
     for (const char* shape : kShapes) {
         SCOPED_TRACE(shape);
         np::GameObject& set = Spawn(std::string("NailSet.") + shape);

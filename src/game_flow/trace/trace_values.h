@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game_flow/records/customer_data.h"
+#include "game_flow/trace/color_trace_value.h"
 #include "game_flow/records/nail_decoration_data.h"
 #include "game_flow/records/tool_data.h"
 #include "game_flow/vocabulary/activity_identifier.h"

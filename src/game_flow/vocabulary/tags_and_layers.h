@@ -20,6 +20,15 @@ inline constexpr const char* FilingGuide = "FilingGuide";            // the nail
 namespace Layers {
 inline constexpr int IgnoreRaycastLayer = 2;  // given to cut-off nail pieces
 inline constexpr int PickableLayer = 15;      // given to a peeled-off stencil
+// The parlour's own layers: what the tools touch and where the finger is projected.
+inline constexpr int RemovableNailLayer = 8;  // nails of the worn-polish layer the pad wipes
+inline constexpr int PaintableNailLayer = 9;  // nails of the layer the brushes paint
+inline constexpr int DragSurfaceLayer = 10;   // the plane over the table the finger is projected onto
+inline constexpr int NonDraggableLayer = 11;  // areas a dragged tool may not enter
+inline constexpr const char* RemovableNailLayerName = "RemovableNail";
+inline constexpr const char* PaintableNailLayerName = "PaintableNail";
+inline constexpr const char* DragSurfaceLayerName = "DragSurface";
+inline constexpr const char* NonDraggableLayerName = "NonDraggable";
 // Looked up by name at run time.
 inline constexpr const char* NailInteractablePart = "NailInteractablePart";  // nail colliders the filer touches
 inline constexpr const char* NailEdgeLayer = "NailEdgeLayer";  // nail edge the cuticle pusher works along

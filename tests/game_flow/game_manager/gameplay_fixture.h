@@ -9,6 +9,8 @@
 #include "game_flow/game_manager/game_manager.h"
 #include "game_flow/startup/game_content.h"
 #include "game_flow/vocabulary/ab_testing_manager.h"
+#include "platform/animation/animation_system.h"
+#include "platform/physics/physics_world.h"
 #include "platform/engine.h"
 #include "platform/events/event_trace.h"
 #include "platform/input/pointer_input.h"
@@ -37,6 +39,8 @@ protected:
         raised.clear();
         engine = std::make_unique<np::Engine>();
         tweener = std::make_unique<np::Tweener>(*engine);
+        animation = std::make_unique<np::AnimationSystem>(*engine);  // after the Tweener, as the game makes it
+        physics = std::make_unique<np::PhysicsWorld>(*engine);
         pointer = std::make_unique<np::PointerInput>(*engine);
         content = std::make_unique<GameLoop::GameContent>();
         std::string error;
@@ -49,6 +53,8 @@ protected:
     void TearDown() override {
         np::EventTrace::SetSink({});
         engine->Shutdown();
+        physics.reset();
+        animation.reset();
         tweener.reset();
         pointer.reset();
         engine.reset();
@@ -104,6 +110,8 @@ protected:
 
     std::unique_ptr<np::Engine> engine;
     std::unique_ptr<np::Tweener> tweener;
+    std::unique_ptr<np::AnimationSystem> animation;
+    std::unique_ptr<np::PhysicsWorld> physics;
     std::unique_ptr<np::PointerInput> pointer;
     std::unique_ptr<GameLoop::GameContent> content;
     std::vector<Raised> raised;

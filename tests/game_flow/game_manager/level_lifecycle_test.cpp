@@ -7,6 +7,7 @@
 #include "platform/log/log.h"
 #include "platform/store/preference_store.h"
 #include "tools/nail_polish.h"
+#include "tools/offset_tool.h"
 
 namespace {
 
@@ -63,7 +64,10 @@ TEST_F(GameplayFixture, ToolWaitsOffScreenUntilTheCameraArrivesThenFliesInAndBec
     ASSERT_EQ(Count("OnCameraFocusedOnHand"), 1);
     EXPECT_TRUE(gm()->isCameraFocused());
     Run(1.1);
-    const glm::vec3 expected = gm()->toolTargetInGamePosition + glm::vec3(0.0f, 0.4f, 0.0f);  // remover's offset
+    auto* offset = tool->GetComponent<OffsetTool>();
+    ASSERT_NE(offset, nullptr);
+    ASSERT_NE(offset->offsetValue, glm::vec3(0.0f)) << "the remover works at its own height";
+    const glm::vec3 expected = gm()->toolTargetInGamePosition + offset->offsetValue;
     EXPECT_NEAR(glm::distance(tool->transform().position(), expected), 0.0f, 1e-3f);
     EXPECT_TRUE(entity->isInteractable);
 }

@@ -12,6 +12,7 @@
 #include "game_flow/startup/game_content.h"
 #include "game_flow/vocabulary/ab_testing_manager.h"
 #include "platform/input/pointer_input.h"
+#include "platform/paint/paint_receiver.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/render_test_scene.h"
 #include "platform/scene/scene_loader.h"
@@ -95,16 +96,16 @@ protected:
     // tool leaves them, and shows the layer.
     void PaintNails(std::initializer_list<int> nails, np::Rgba8 polish) {
         np::GameObject* layer = Under(*nailSet, "PaintableBase");
-        auto material = layer->transform().GetChild(0)->gameObject().GetComponent<np::MeshRenderer>()->sharedMaterial();
-        auto paint = std::make_shared<np::Texture>("Paint", 1024, 1024);
-        paint->wrap = np::Texture::Wrap::Clamp;
+        // The layer's nails share one paint texture, which their material shows.
+        auto* receiver = layer->transform().GetChild(0)->gameObject().GetComponent<np::PaintReceiver>();
+        ASSERT_TRUE(receiver && receiver->paintTexture());
+        np::Texture& paint = *receiver->paintTexture()->texture();
         for (int nail : nails) {
             // Each nail owns one cell of the 5 x 2 atlas.
             const int x0 = (nail % 5) * 1024 / 5, y0 = (1 - nail / 5) * 512;
             for (int y = y0; y < y0 + 512; ++y)
-                for (int x = x0; x < x0 + 1024 / 5; ++x) paint->SetPixel(x, y, polish);
+                for (int x = x0; x < x0 + 1024 / 5; ++x) paint.SetPixel(x, y, polish);
         }
-        material->paintLayer = paint;
         layer->SetActive(true);
     }
 

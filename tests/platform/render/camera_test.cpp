@@ -10,6 +10,7 @@
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/render/render_texture.h"
 
 namespace {
@@ -184,6 +185,9 @@ TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera) {
 }
 
 TEST_F(CameraTest, RenderWithoutARendererLeavesTheTargetAlone) {
+    // The renderer is one per process; in a run of every test in one process the offscreen
+    // renderer of an earlier suite may still be alive.
+    if (np::Renderer::Current()) GTEST_SKIP() << "a renderer of another test is still running in this process";
     np::Camera& camera = MakeCamera({0, 0, 0}, {0, 0, 0}, false);
     EXPECT_FALSE(camera.Render()) << "no target";
     camera.targetTexture = std::make_shared<np::RenderTexture>(8, 8);

@@ -270,6 +270,7 @@ void ScenePass::DrawMovingShadowOverlay(const RenderScene& scene, const std::vec
     glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow.matrix));
     glUniform1f(p.Uniform("uShadowNormalOffset"), shadow.normalOffset);
     glUniform1f(p.Uniform("uStrength"), shadow.strength);
+    glUniform1f(p.Uniform("uSoftnessUv"), shadow.soft ? shadow.softnessUv : 0.0f);
     glUniform3fv(p.Uniform("uKeyDir"), 1, glm::value_ptr(l.keyDirection));
     glUniform3fv(p.Uniform("uKeyColor"), 1, glm::value_ptr(l.hasKey ? l.keyColor : glm::vec3(0.0f)));
     glUniform3fv(p.Uniform("uFillDir"), 1, glm::value_ptr(l.fillDirection));

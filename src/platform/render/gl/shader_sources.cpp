@@ -168,7 +168,16 @@ void main() {
     float lit = texture(uShadowMap, s);
 #endif
 #ifdef DYNAMIC_SHADOWS
+#ifdef SOFT_SHADOWS
+    // The moving casters (the customer) get the same soft edge: a hard one shows as stripes
+    // where her hair's shadow crosses her curved face.
+    lit = min(lit, 0.25 * (texture(uDynamicShadowMap, s + vec3(-o, -o, 0.0)) +
+                           texture(uDynamicShadowMap, s + vec3(o, -o, 0.0)) +
+                           texture(uDynamicShadowMap, s + vec3(-o, o, 0.0)) +
+                           texture(uDynamicShadowMap, s + vec3(o, o, 0.0))));
+#else
     lit = min(lit, texture(uDynamicShadowMap, s));
+#endif
 #endif
     shadow = 1.0 - uShadowParams.x * (1.0 - min(lit, vShadow.w));
 #endif
@@ -199,12 +208,12 @@ void main() {
     float ndh = max(dot(n, h), 0.0);
     float g2 = gloss * gloss;
     float e = 8.0 + 2040.0 * g2 * g2;  // exponent 8 (satin) to about 2000 (wet polish)
-    float spec = ndh / (e - e * ndh + ndh) * (g2 * 1.6) * shadow * step(0.0, dot(n, l));
+    float specular = ndh / (e - e * ndh + ndh) * (g2 * 1.6) * shadow * step(0.0, dot(n, l));
     float ndv = dot(n, v);
     float f = 1.0 - clamp(ndv, 0.0, 1.0);
     float f2 = f * f;
     float up = 2.0 * ndv * n.y - v.y;  // the reflected view ray's height
-    color += uKeyColor * spec + mix(uGround, uSky, up * 0.5 + 0.5) * (f2 * f2 * gloss * 0.7);
+    color += uKeyColor * specular + mix(uGround, uSky, up * 0.5 + 0.5) * (f2 * f2 * gloss * 0.7);
 #endif
     color += uEmission;
     // A soft shoulder instead of a hard clip, on the brightest channel so hues hold.
@@ -262,14 +271,20 @@ in vec4 vShadow;
 in vec3 vLight;
 uniform sampler2DShadow uDynamicShadowMap;
 uniform float uStrength;
+uniform float uSoftnessUv;  // 0: one lookup, as the lit surfaces without soft shadows do
 out vec4 fragColor;
 float Shoulder(float x) {
     float over = max(x - 0.8, 0.0);
     return x - over + over / (1.0 + over * 5.0);
 }
 void main() {
+    // The same soft edge as the lit surfaces give the moving casters' shadow.
+    vec3 sc = vec3(vShadow.xy, min(vShadow.z, 1.0));
+    float o = uSoftnessUv;
+    float moving = 0.25 * (texture(uDynamicShadowMap, sc + vec3(-o, -o, 0.0)) + texture(uDynamicShadowMap, sc + vec3(o, -o, 0.0)) +
+                           texture(uDynamicShadowMap, sc + vec3(-o, o, 0.0)) + texture(uDynamicShadowMap, sc + vec3(o, o, 0.0)));
     // Already in its own shadow: nothing more to take away.
-    float lit = max(texture(uDynamicShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0))), 1.0 - vShadow.w);
+    float lit = max(moving, 1.0 - vShadow.w);
     float s = 1.0 - uStrength * (1.0 - lit);
     float k = vLight.x, a = vLight.y, r = vLight.z;
     // The ratio of the shaded to the lit surface, as the lit shader would shade it, after the

@@ -134,10 +134,13 @@ ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const 
         if (!still) dynamicBoxes_.push_back(ToLight(o.worldBounds));
     }
 
+    // The moving casters are redrawn every frame they move, so their map has half the
+    // resolution: a quarter of the fill, and the soft lookup hides the coarser edge.
+    const int movingSize = std::max(256, size / 2);
     std::string error;
     if (!static_.Ensure(Framebuffer::Kind::ShadowDepth, size, size, 0, GL_DEPTH_COMPONENT24, &error) ||
-        !moving_[0].Ensure(Framebuffer::Kind::ShadowDepth, size, size, 0, GL_DEPTH_COMPONENT24, &error) ||
-        !moving_[1].Ensure(Framebuffer::Kind::ShadowDepth, size, size, 0, GL_DEPTH_COMPONENT24, &error)) {
+        !moving_[0].Ensure(Framebuffer::Kind::ShadowDepth, movingSize, movingSize, 0, GL_DEPTH_COMPONENT24, &error) ||
+        !moving_[1].Ensure(Framebuffer::Kind::ShadowDepth, movingSize, movingSize, 0, GL_DEPTH_COMPONENT24, &error)) {
         Log::Error("renderer: shadow map: " + error + "; no shadows");
         return {};
     }

@@ -1,0 +1,28 @@
+#include "customers/facial_expressions_handler.h"
+
+#include "game_flow/game_manager/game_manager.h"
+#include "game_flow/vocabulary/ab_testing_manager.h"
+
+namespace Customer {
+
+namespace {
+constexpr int kTopScore = 5;
+
+bool CustomerFeedbackEnabled() {
+    if (auto* gm = GameLoop::GameManager::InstanceIfAny()) return gm->enableCustomerFeedback;
+    return Enums::AbTestingManager::ab_customerfeedback == 1;
+}
+}  // namespace
+
+void FacialExpressionsHandler::OnSingletonAwake() {
+    currActivityScore = 0;
+    currentMoodEvents = 0;
+}
+
+void FacialExpressionsHandler::SetActivityIdentifier(Enums::ActivityIdentifier /*identifier*/) {
+    currActivityScore = 0;
+    currentMoodEvents = 0;
+    if (!CustomerFeedbackEnabled()) currActivityScore = kTopScore;
+}
+
+}  // namespace Customer

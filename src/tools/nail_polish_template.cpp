@@ -1,0 +1,101 @@
+#include "tools/nail_polish_template.h"
+
+#include "game_flow/vocabulary/tags_and_layers.h"
+#include "interaction/interactable_entity.h"
+#include "platform/animation/animator.h"
+#include "platform/engine.h"
+#include "platform/log/log.h"
+#include "platform/paint/paint_between_two_points.h"
+#include "platform/paint/paint_sphere.h"
+#include "platform/particles/particle_system.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/game_object.h"
+#include "tools/nail_polish.h"
+#include "tools/nail_polish_screen_based_rotation.h"
+#include "tools/nail_polish_stick_animation.h"
+#include "tools/nail_polish_swipe_based_rotation.h"
+#include "tools/tool_screen_constraints.h"
+#include "tools/offset_tool.h"
+#include "tools/tool_paint_tip.h"
+#include "tools/tool_working_heights.h"
+
+namespace GameLoop {
+
+namespace {
+constexpr int kAlphaBlendMode = 0;
+// A stroke down the middle of a nail covers its crown at full strength and lays a softer coat
+// down its sides, which curve some 0.3 below the tip; a stroke beside it finishes them.
+constexpr float kPaintRadius = 0.4f;
+constexpr float kPaintHardness = 0.6f;
+
+// Glossy flecks shed from the bristles while painting; the brush turns their emission on and
+// off and tints them with the polish.
+np::ParticleSystem& AddRubbingParticles(np::GameObject& tip) {
+    np::GameObject& object = tip.engine().CreateObject("PaintBrushRubbingParticles", &tip.scene());
+    object.transform().SetParent(&tip.transform(), false);
+    auto* ps = object.AddComponent<np::ParticleSystem>();
+    ps->main().looping = true;
+    ps->main().playOnAwake = true;
+    ps->main().startLifetime = {0.25f, 0.5f};
+    ps->main().startSpeed = {0.2f, 0.6f};
+    ps->main().startSize = {0.03f, 0.06f};
+    ps->main().simulationSpace = np::ParticleSimulationSpace::World;
+    ps->main().maxParticles = 60;
+    ps->main().SetGravityModifier(0.3f);
+    ps->emission().rateOverTime = 40.0f;
+    ps->emission().enabled = false;
+    ps->shape().type = np::ParticleShapeType::Sphere;
+    ps->shape().radius = 0.06f;
+    return *ps;
+}
+}  // namespace
+
+void EquipNailPolish(np::GameObject& root) {
+    np::Transform* tipTransform = root.transform().Find("PaintTip");
+    np::Transform* brushTransform = root.transform().Find("Brush");
+    if (!tipTransform || !brushTransform) {
+        np::Log::Error("Tool.NailPolish: the model lacks its \"PaintTip\" or \"Brush\"; the brush cannot paint");
+        return;
+    }
+    np::GameObject& tip = tipTransform->gameObject();
+
+    auto* hitSystem =
+        &AddPaintTip(tip, kAlphaBlendMode, kPaintRadius, kPaintHardness, Enums::Layers::PaintableNailLayer);
+    np::PaintSphere* paint = hitSystem->sphere.get();
+    hitSystem->SetEnabled(false);  // paints only while the brush is on a nail
+
+    auto* tilt = root.AddComponent<NailPolishSwipeBasedRotation>();
+    // The screen rotation below owns the resting heading.
+    tilt->shouldStopDefaultRotation = true;
+    auto* aim = root.AddComponent<NailPolishScreenBasedRotation>();
+    aim->UseSlowInSlowOutRotation = true;
+    auto* animator = root.AddComponent<np::Animator>(NailPolishStickController());
+
+    auto* polish = root.AddComponent<NailPolish>();
+    polish->PaintTip = &tip;
+    polish->PaintableMeshesLayerMask = np::LayerMask::Of(Enums::Layers::PaintableNailLayer);
+    polish->SkinMeshRenderer = brushTransform->gameObject().GetComponent<np::MeshRenderer>();
+    polish->PaintSetting = paint;
+    polish->PaintingHitSystem = hitSystem;
+    polish->NailPolishRotationController = tilt;
+    if (np::Transform* drops = root.transform().Find("ParticleEjectionPointForDropLets"))
+        polish->ParticleEjectionPointForDropLets = &drops->gameObject();
+    polish->PaintBrushRubbingParticleEffect = &AddRubbingParticles(tip);
+    polish->nailPolishDownSoundEffect = "Polish.BrushDown";
+    polish->nailPolishUpSoundEffect = "Polish.BrushUp";
+    polish->nailPolishDragSoundEffect = "Polish.BrushDrag";
+    polish->NailPolishStickAnimator = animator;
+
+    if (auto* offset = root.GetComponent<OffsetTool>())
+        offset->offsetValue = ToolWorkingHeights::ArrivalOffsetFor(ToolWorkingHeights::kPolishTipHeight);
+
+    auto* bounds = root.AddComponent<ToolScreenConstraints>();
+    bounds->x = true;
+    bounds->clampXLeft = ToolWorkingHeights::kClampXLeft;
+    bounds->clampXRight = ToolWorkingHeights::kClampXRight;
+    bounds->z = true;
+    bounds->clampZDown = ToolWorkingHeights::kClampZDown;
+    bounds->clampZUp = ToolWorkingHeights::kClampZUp;
+}
+
+}  // namespace GameLoop

@@ -1,0 +1,63 @@
+#include "tools/nail_remover_template.h"
+
+#include "game_flow/vocabulary/tags_and_layers.h"
+#include "interaction/interactable_entity.h"
+#include "platform/log/log.h"
+#include "platform/paint/paint_between_two_points.h"
+#include "platform/paint/paint_sphere.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/game_object.h"
+#include "tools/nail_remover.h"
+#include "tools/tool_screen_constraints.h"
+#include "tools/offset_tool.h"
+#include "tools/tool_paint_tip.h"
+#include "tools/tool_working_heights.h"
+
+namespace GameLoop {
+
+namespace {
+constexpr int kEraseBlendMode = 9;
+// About the pad's own footprint: riding 0.12 over a nail's crown it still reaches the sides of
+// the nail, which curve some 0.3 below it, at nearly full strength, so wiping along a nail takes
+// all of its polish; the soft rim keeps the edge of a wipe from looking cut.
+constexpr float kEraserRadius = 0.5f;
+constexpr float kEraserHardness = 0.7f;
+// Fast enough that the pad visibly squashes within a few frames, slow enough to read as soft.
+constexpr float kPadBlendSpeed = 6.0f;
+}  // namespace
+
+void EquipNailRemover(np::GameObject& root) {
+    np::Transform* tipTransform = root.transform().Find("PaintTip");
+    np::Transform* padTransform = root.transform().Find("CottonPad");
+    if (!tipTransform || !padTransform) {
+        np::Log::Error("Tool.NailPolishRemover: the model lacks its \"PaintTip\" or \"CottonPad\"; the pad cannot erase");
+        return;
+    }
+    np::GameObject& tip = tipTransform->gameObject();
+
+    auto* eraser = &AddPaintTip(tip, kEraseBlendMode, kEraserRadius, kEraserHardness, Enums::Layers::RemovableNailLayer);
+
+    auto* remover = root.AddComponent<NailRemover>();
+    remover->hitBetween = eraser;
+    remover->CottonPadSkinMeshWithBlendShapes = padTransform->gameObject().GetComponent<np::MeshRenderer>();
+    remover->PaintTip = &tip;
+    remover->PaintableMeshesLayerMask = np::LayerMask::Of(Enums::Layers::RemovableNailLayer);
+    remover->BlendSpeed = kPadBlendSpeed;
+    remover->removerRubSoundEffect = "Remover.Rub";
+    remover->removerHoldSoundEffect = "Remover.Hold";
+    remover->removerReleaseSoundEffect = "Remover.Release";
+    remover->HapticTypeToUse = "light";
+
+    if (auto* offset = root.GetComponent<OffsetTool>())
+        offset->offsetValue = ToolWorkingHeights::ArrivalOffsetFor(ToolWorkingHeights::kRemoverTipHeight);
+
+    auto* bounds = root.AddComponent<ToolScreenConstraints>();
+    bounds->x = true;
+    bounds->clampXLeft = ToolWorkingHeights::kClampXLeft;
+    bounds->clampXRight = ToolWorkingHeights::kClampXRight;
+    bounds->z = true;
+    bounds->clampZDown = ToolWorkingHeights::kClampZDown;
+    bounds->clampZUp = ToolWorkingHeights::kClampZUp;
+}
+
+}  // namespace GameLoop

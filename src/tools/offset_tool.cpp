@@ -1,0 +1,18 @@
+#include "tools/offset_tool.h"
+
+#include "game_flow/game_manager/game_manager.h"
+#include "platform/scene/game_object.h"
+
+void OffsetTool::OnEnable() {
+    if (auto* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnStencilCompleted.Add(this, &OffsetTool::GoUpwards);
+}
+
+void OffsetTool::OnDisable() {
+    if (auto* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnStencilCompleted.Remove(this, &OffsetTool::GoUpwards);
+}
+
+void OffsetTool::GoUpwards(int /*stencilNumber*/) {
+    const glm::vec3 lift{0.0f, kLiftPerStencil, 0.0f};
+    offsetValue += lift;
+    transform().SetPosition(transform().position() + lift);
+}
