@@ -7,6 +7,7 @@
 #include "interaction/world_interaction_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "tools/tool_working_heights.h"
 
 namespace {
 
@@ -62,6 +63,39 @@ TEST_F(GameplayDragTest, TheToolPinnedByTheLevelControllerFollowsTheFingersDispl
     Finger(finger, false);
     EXPECT_EQ(controller->GetPickedObject(), nullptr);
     EXPECT_EQ(controller->AlwaysConnectedObject.get(), tool);  // pinned for the next gesture
+}
+
+TEST_F(GameplayDragTest, AFingerThatLeavesTheWindowKeepsTheToolOverTheHandsAtItsHeight) {
+    LoadScene();
+    ui()->OnPlayLevelButtonPress.Raise();
+    Run(2.6);
+    np::GameObject* tool = gm()->customerToolRequest.get();
+    ASSERT_NE(tool, nullptr);
+    const float height = tool->transform().position().y;
+    auto inside = [&](const char* when) {
+        const glm::vec3 p = tool->transform().position();
+        EXPECT_GE(p.x, ToolWorkingHeights::kClampXLeft - 1e-4f) << when;
+        EXPECT_LE(p.x, ToolWorkingHeights::kClampXRight + 1e-4f) << when;
+        EXPECT_GE(p.z, ToolWorkingHeights::kClampZDown - 1e-4f) << when;
+        EXPECT_LE(p.z, ToolWorkingHeights::kClampZUp + 1e-4f) << when;
+        EXPECT_NEAR(p.y, height, 1e-3f) << when;
+    };
+    Finger({270.0f, 480.0f}, true);
+    // Off every edge of the window, far beyond it, and back across the hands in one frame.
+    const glm::vec2 path[] = {{-400.0f, 480.0f}, {-5000.0f, -5000.0f}, {5000.0f, 9000.0f},
+                              {270.0f, 2000.0f}, {540.0f, 0.0f},       {270.0f, 480.0f}};
+    for (const glm::vec2& p : path) {
+        Finger(p, true);
+        inside("finger held");
+        Finger(p, true);  // and held still there
+        inside("finger resting");
+    }
+    Finger({-300.0f, -300.0f}, false);  // lifted outside the window
+    inside("finger lifted");
+    Finger({270.0f, 480.0f}, true);  // the next gesture still drives the tool
+    Finger({300.0f, 480.0f}, true);
+    inside("next gesture");
+    Finger({300.0f, 480.0f}, false);
 }
 
 }  // namespace
