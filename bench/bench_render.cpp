@@ -15,11 +15,13 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/autoplay/auto_player.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "platform/engine.h"
@@ -37,7 +39,10 @@
 #include "platform/render/render_environment.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "platform/ui/ui_system.h"
 #include "platform/window/window.h"
+#include "platform/paint/paint_between_two_points.h"
+#include "tools/nail_polish.h"
 
 namespace {
 
@@ -481,3 +486,80 @@ BENCHMARK(BM_RenderFrame_Gameplay)
     ->MinTime(2.0);
 
 }  // namespace
+
+// The hands view while the polish goes on, as the game draws it: the built-in player moves the
+// brush over the nails, paint lands on them, the HUD with its palette is drawn over the view.
+// Every frame is drawn; the render time of each is reported.
+void BM_RenderFrame_Painting(benchmark::State& state) {
+    Offscreen& gpu = Offscreen::Get();
+    if (!gpu.renderer) {
+        state.SkipWithError(gpu.error.c_str());
+        return;
+    }
+    App::Options options;
+    options.headless = true;
+    options.seed = 3;
+    options.dataDir = (std::filesystem::temp_directory_path() / ("np-bench-paint-" + std::to_string(::getpid()))).string();
+    App::GameSession session;
+    std::string error;
+    if (session.Start(options, App::ResolveContentDir(options, App::ExecutablePath("np_bench")), &error) != 0) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    gpu.renderer->settings() = np::RenderSettings();
+    gpu.renderer->settings().renderScale = static_cast<float>(state.range(0)) / 100.0f;
+    if (std::getenv("NP_BENCH_NO_SHADOWS")) gpu.renderer->settings().shadows = false;
+    if (std::getenv("NP_BENCH_NO_STILL_VIEW")) gpu.renderer->settings().cacheStillView = false;
+    np::UiSystem* ui = np::UiSystem::Find(session.engine());
+    // The interface's quads go with this session: take them off the shared renderer after.
+    struct OverlayGuard {
+        np::Renderer& renderer;
+        np::UiSystem* ui;
+        ~OverlayGuard() {
+            if (ui) renderer.RemoveOverlay(ui->drawList());
+        }
+    } overlayGuard{*gpu.renderer, ui};
+    App::AutoPlayer player(session.engine(), session.pointer(), 1);
+    auto frame = [&](bool draw) {
+        player.Step();
+        double seconds = 0.0;
+        session.Step(1.0 / 60.0, draw ? std::function<void()>([&] {
+            const auto start = std::chrono::steady_clock::now();
+            if (ui) gpu.renderer->AddOverlay(ui->drawList());
+            gpu.renderer->RenderFrame(session.engine(), {kWidth, kHeight});
+            gpu.renderer->Finish();
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        })
+                                      : std::function<void()>());
+        return seconds;
+    };
+    // Up to the brush at work, drawing every frame so the renderer's caches settle as in play.
+    int painting = 0;
+    for (int i = 0; i < 60 * 40 && painting < 30; ++i) {
+        frame(true);
+        auto* brush = session.engine().FindObjectOfType<NailPolish>();
+        painting += brush && brush->PaintingHitSystem && brush->PaintingHitSystem->isActiveAndEnabled();
+    }
+    if (painting < 30) {
+        state.SkipWithError("the polish never got under way");
+        return;
+    }
+    double renderSeconds = 0.0;
+    for (auto _ : state) {
+        const double s = frame(true);
+        renderSeconds += s;
+        state.SetIterationTime(s);
+    }
+    state.counters["fps"] = static_cast<double>(state.iterations()) / renderSeconds;
+    state.counters["draws"] = gpu.renderer->stats().drawCalls;
+    state.counters["cached"] = gpu.renderer->stats().fromStillCache;
+    std::error_code ignored;
+    std::filesystem::remove_all(options.dataDir, ignored);
+}
+BENCHMARK(BM_RenderFrame_Painting)
+    ->ArgNames({"scale"})
+    ->Arg(100)
+    ->Arg(67)
+    ->Iterations(240)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

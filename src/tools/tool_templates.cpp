@@ -1,6 +1,7 @@
 #include "tools/tool_templates.h"
 
 #include "interaction/interactable_entity.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "tools/filer.h"
 #include "tools/nail_art_brush.h"
@@ -9,6 +10,7 @@
 #include "tools/nail_polish_template.h"
 #include "tools/nail_remover_template.h"
 #include "tools/offset_tool.h"
+#include "tools/tool_blob_shadow.h"
 
 namespace GameLoop {
 
@@ -16,6 +18,9 @@ namespace {
 // Every tool is a draggable entity with a working offset above the nail, looking like its recipe.
 void ToolBase(const np::ModelLibrary& models, const char* name, np::GameObject& root, glm::vec3 offset) {
     models.Build(name, root);
+    // A tool in hand moves every frame: it casts a cheap soft blob instead of a true shadow.
+    for (auto* renderer : root.GetComponentsInChildren<np::MeshRenderer>(true)) renderer->castShadows = false;
+    root.AddComponent<ToolBlobShadow>();
     root.AddComponent<Interaction::InteractableEntity>();
     root.AddComponent<OffsetTool>()->offsetValue = offset;
 }

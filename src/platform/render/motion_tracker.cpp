@@ -40,19 +40,35 @@ std::uint64_t MotionTracker::Appearance(const RenderObject& o) {
     return h.value;
 }
 
+std::uint64_t MotionTracker::Silhouette(const RenderObject& o) {
+    RenderHash h;
+    h.Add(o.model);
+    h.Add(o.mesh.get());
+    h.Add(o.mesh->revision());
+    h.Add(o.renderer->blendShapeRevision());
+    h.Add(o.renderer->castShadows);
+    h.Add(o.layer);
+    for (const auto& m : o.renderer->sharedMaterials()) h.Add(m && m->isTransparent());
+    return h.value;
+}
+
 void MotionTracker::Update(RenderScene& scene) {
     ++frame_;
     for (RenderObject& o : scene.objects) {
         o.appearance = Appearance(o);
+        o.silhouette = Silhouette(o);
         Entry& e = entries_[o.renderer];
         // A renderer made at the address of one that is gone starts afresh.
         if (e.seenFrame != 0 && e.token.expired()) e = Entry();
-        const bool same = e.seenFrame + 1 == frame_ && e.appearance == o.appearance;
-        e.stillFrames = same ? e.stillFrames + 1 : 0;
+        const bool seenLastFrame = e.seenFrame + 1 == frame_;
+        e.stillFrames = seenLastFrame && e.appearance == o.appearance ? e.stillFrames + 1 : 0;
+        e.silhouetteStillFrames = seenLastFrame && e.silhouette == o.silhouette ? e.silhouetteStillFrames + 1 : 0;
         e.appearance = o.appearance;
+        e.silhouette = o.silhouette;
         e.seenFrame = frame_;
         e.token = o.renderer->LifeToken();
         o.stillFrames = e.stillFrames;
+        o.silhouetteStillFrames = e.silhouetteStillFrames;
     }
     if (frame_ % 120 == 0) {
         for (auto it = entries_.begin(); it != entries_.end();) {

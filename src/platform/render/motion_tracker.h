@@ -14,16 +14,19 @@ namespace np {
 // customer) and redraws only what moves.
 class MotionTracker {
 public:
-    // Fills `appearance` and `stillFrames` of every object of the frame.
+    // Fills `appearance`, `silhouette` and their still-frame counts of every object of the frame.
     void Update(RenderScene& scene);
 
     static std::uint64_t Appearance(const RenderObject& object);
+    static std::uint64_t Silhouette(const RenderObject& object);
 
 private:
     struct Entry {
         std::weak_ptr<const bool> token;
         std::uint64_t appearance = 0;
         int stillFrames = 0;
+        std::uint64_t silhouette = 0;
+        int silhouetteStillFrames = 0;
         std::uint64_t seenFrame = 0;
     };
     std::unordered_map<const MeshRenderer*, Entry> entries_;

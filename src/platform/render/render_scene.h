@@ -33,6 +33,11 @@ struct RenderObject {
     // and for how many frames in a row that has not changed (MotionTracker).
     std::uint64_t appearance = 0;
     int stillFrames = 0;
+    // The same for its shadow: only what changes the shape it casts (pose, mesh, shape
+    // weights, whether it casts and is see-through). Paint landing on a nail changes its
+    // appearance but not its shadow.
+    std::uint64_t silhouette = 0;
+    int silhouetteStillFrames = 0;
 };
 
 // Lights of the frame, already in the form the shaders take.

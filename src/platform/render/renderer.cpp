@@ -372,7 +372,7 @@ bool Renderer::RenderCamera(Camera& camera) {
     if (!camera.targetTexture) return false;
     Impl& d = *impl_;
     GatherRenderScene(camera.gameObject().engine(), d.gathered);
-    for (RenderObject& o : d.gathered.objects) o.stillFrames = 0;  // a one-off picture: no caching
+    for (RenderObject& o : d.gathered.objects) o.stillFrames = o.silhouetteStillFrames = 0;  // a one-off picture: no caching
     ResetState();
     RenderStats stats;
     d.Prepare(overlays_, stats);

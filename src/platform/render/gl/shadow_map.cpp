@@ -129,7 +129,7 @@ ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const 
         const bool still = IsStatic(o);
         Hash& into = still ? staticHash : dynamicHash;
         into.Add(o.renderer);
-        into.Add(o.appearance);
+        into.Add(o.silhouette);
         (still ? staticCasters_ : dynamicCasters_).push_back(static_cast<int>(i));
         if (!still) dynamicBoxes_.push_back(ToLight(o.worldBounds));
     }

@@ -37,7 +37,7 @@ public:
     bool MovingShadowMayReach(const Bounds& worldBounds) const;
     // Changes whenever the static map's picture changes.
     std::uint64_t staticHash() const { return staticHash_; }
-    static bool IsStatic(const RenderObject& object) { return object.stillFrames >= kSettleFrames; }
+    static bool IsStatic(const RenderObject& object) { return object.silhouetteStillFrames >= kSettleFrames; }
 
 private:
     struct LightBox {
