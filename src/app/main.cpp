@@ -30,7 +30,11 @@ int main(int argc, char** argv) {
     if (headless.screenshotDir.empty()) {
         headless.screenshotDir = (std::filesystem::path(options.dataDir) / "screenshots").string();
     }
-    std::cerr << "nail-parlour: no window (" << why << "); running headless, screenshots in "
+    // The demo: the built-in player serves the first sales day (its two customers), unless
+    // the command line already says what to play.
+    if (!headless.autoplay && headless.scriptFile.empty() && !headless.frames) headless.autoplay = 2;
+    std::cerr << "nail-parlour: no window (" << why << "); running headless"
+              << (headless.autoplay ? " with the built-in player" : "") << ", screenshots in "
               << headless.screenshotDir << "\n";
     return App::RunHeadless(headless, contentDir);
 }
