@@ -66,6 +66,14 @@ StepResult AutoPlayer::Step() {
         return now - lastProgressAt_ > kPatience ? Stuck("worked \"" + tool->tool->name() + "\" without an end")
                                                  : StepResult{};
     }
+    // No tool yet but a palette: the treatment waits for a colour to be chosen.
+    if (const std::string colour = screen_.FirstColourOffered(); !colour.empty() && !choseColourThisTool_) {
+        // A palette still sliding in does not take the press yet: look again next frame (the
+        // patience below ends a palette that never settles).
+        if (PressButton(colour.c_str(), &why) == Press::Done) choseColourThisTool_ = true;
+        if (now - lastProgressAt_ > kPatience) return Stuck(why.empty() ? "the palette never took a press" : why);
+        return {};
+    }
     Lift();
     if (now - lastProgressAt_ > kPatience) return Stuck("nothing to press and no tool in hand");
     return {};
@@ -88,6 +96,7 @@ void AutoPlayer::WorkTool(const ScreenReader::ToolInView& tool, float dt) {
         // A new tool has flown in: the treatment changed.
         Lift();
         toolInHand_ = tool.tool;
+        choseColourThisTool_ = false;
         lastProgressAt_ = engine_.time().time;
         lastAction_ = "took \"" + tool.tool->name() + "\"";
     }

@@ -58,6 +58,7 @@ private:
 
     Hand hand_ = Hand::Free;
     np::GameObject* toolInHand_ = nullptr;
+    bool choseColourThisTool_ = false;  // a colour was picked while waiting for the next tool
     int settleFrames_ = 0;
     float tipHeight_ = 0.0f;
     glm::vec3 fingerToTip_{0.0f};  // finger's point on the tip's plane minus the tip, at settling

@@ -1,8 +1,10 @@
 #include "app/autoplay/screen_reader.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 
+#include "game_flow/vocabulary/color_id.h"
 #include "game_flow/vocabulary/nail_layer.h"
 #include "interaction/interactable_entity.h"
 #include "nail_model/nail_set.h"
@@ -13,6 +15,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 namespace App {
@@ -65,6 +68,26 @@ std::vector<TableRect> ScreenReader::Nails() const {
 bool ScreenReader::Shows(const std::string& element) const {
     np::UiSystem* ui = np::UiSystem::Find(engine_);
     return ui && ui->FindElement(element) != nullptr;
+}
+
+std::string ScreenReader::FirstColourOffered() const {
+    np::UiSystem* ui = np::UiSystem::Find(engine_);
+    if (!ui) return {};
+    std::string best;
+    glm::vec2 bestAt(0.0f);
+    for (const auto& entry : Enums::kColorIDNames) {
+        const std::string name = std::string("ColorButton.") + std::string(entry.name);
+        np::RectTransform* button = ui->FindElement(name);
+        if (!button) continue;
+        // A padlock on the bottle: not this one.
+        np::Transform* lock = button->gameObject().transform().Find("Lock");
+        if (lock && lock->gameObject().activeInHierarchy()) continue;
+        const glm::vec2 at(button->position());
+        // Reading order: the highest row first (y grows upwards), then left to right.
+        const bool better = best.empty() || at.y > bestAt.y + 1.0f || (std::abs(at.y - bestAt.y) <= 1.0f && at.x < bestAt.x);
+        if (better) best = name, bestAt = at;
+    }
+    return best;
 }
 
 bool ScreenReader::OnInterface(glm::vec2 pixels) const {

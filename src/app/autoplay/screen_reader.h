@@ -34,6 +34,10 @@ public:
     std::vector<TableRect> Nails() const;
     // Whether a button with that name is on the screen (shown, not hidden or covered away).
     bool Shows(const std::string& element) const;
+    // The colour a player reading the palette takes first: the top-left bottle on show without
+    // a padlock (the recommended one comes first when there is one). The button's name, or
+    // empty when no open colour shows.
+    std::string FirstColourOffered() const;
     // Whether that screen point (pixels, origin bottom left) lies on the interface.
     bool OnInterface(glm::vec2 pixels) const;
 
