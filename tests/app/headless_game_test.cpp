@@ -145,6 +145,26 @@ TEST_F(HeadlessGameTest, AutoplayServesThreeCustomersEndToEndAndStoresTheFourth)
     EXPECT_EQ(store->GetString("Level"), "{\"currentLevel\":4}");
 }
 
+TEST_F(HeadlessGameTest, AutoplayPicksAColourWhenTheBottleWaitsForOne) {
+    // With the colour panel in its "once" mode the polish bottle comes only after a colour is
+    // chosen: the player has to read the palette and press an open colour.
+    const fs::path trace = temp.path() / "once.jsonl";
+    const RunResult r = Run(DataArgs() + " --seed 3 --autoplay 1 --ab ab_color_panel_always_visible=0 --trace '" +
+                            trace.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    bool colourChosen = false, polishFinished = false;
+    int levels = 0;
+    for (const auto& line : TraceLines(trace)) {
+        const std::string e = line["event"];
+        if (e == "OnPaintColorChanged") colourChosen = true;
+        if (e == "OnActivityCompleted" && line["args"][0] == "NailPolish") polishFinished = colourChosen;
+        levels += e == "OnLevelComplete";
+    }
+    EXPECT_TRUE(colourChosen);
+    EXPECT_TRUE(polishFinished) << "the polish ends after the colour was chosen";
+    EXPECT_EQ(levels, 1);
+}
+
 TEST_F(HeadlessGameTest, SeededRunsProduceTheSameTrace) {
     const fs::path a = temp.path() / "a.jsonl";
     const fs::path b = temp.path() / "b.jsonl";

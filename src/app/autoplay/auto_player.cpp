@@ -56,9 +56,11 @@ StepResult AutoPlayer::Step() {
             ++served_;
             lastContinueAt_ = now;
         }
+        // Done ends this tool's treatment: leave it be while it flies away.
+        if (press == Press::Done && std::string(button) == "DoneButton") finishedTool_ = toolInHand_;
         return {};
     }
-    if (const auto tool = screen_.Tool(); tool && !screen_.Nails().empty()) {
+    if (const auto tool = screen_.Tool(); tool && tool->tool != finishedTool_.get() && !screen_.Nails().empty()) {
         const float dt = static_cast<float>(engine_.time().deltaTime > 0.0 ? engine_.time().deltaTime : 1.0 / 60.0);
         WorkTool(*tool, dt);
         // Working a tool counts as progress only while the treatment goes on; a treatment that
@@ -92,10 +94,10 @@ AutoPlayer::Press AutoPlayer::PressButton(const char* name, std::string* why) {
 }
 
 void AutoPlayer::WorkTool(const ScreenReader::ToolInView& tool, float dt) {
-    if (tool.tool != toolInHand_) {
+    if (tool.tool != toolInHand_.get()) {
         // A new tool has flown in: the treatment changed.
         Lift();
-        toolInHand_ = tool.tool;
+        toolInHand_ = np::Ref<np::GameObject>(tool.tool);
         choseColourThisTool_ = false;
         lastProgressAt_ = engine_.time().time;
         lastAction_ = "took \"" + tool.tool->name() + "\"";

@@ -8,6 +8,7 @@
 #include "app/autoplay/scribble_path.h"
 #include "app/autoplay/screen_reader.h"
 #include "app/script_player.h"
+#include "platform/scene/ref.h"
 
 namespace np {
 class Engine;
@@ -57,8 +58,9 @@ private:
     int served_ = 0;
 
     Hand hand_ = Hand::Free;
-    np::GameObject* toolInHand_ = nullptr;
-    bool choseColourThisTool_ = false;  // a colour was picked while waiting for the next tool
+    np::Ref<np::GameObject> toolInHand_;  // none once it is destroyed, so a new tool is never taken for it
+    bool choseColourThisTool_ = false;
+    np::Ref<np::GameObject> finishedTool_;  // the tool whose treatment Done has ended  // a colour was picked while waiting for the next tool
     int settleFrames_ = 0;
     float tipHeight_ = 0.0f;
     glm::vec3 fingerToTip_{0.0f};  // finger's point on the tip's plane minus the tip, at settling
