@@ -525,7 +525,7 @@ void BM_RenderFrame_Painting(benchmark::State& state) {
         double seconds = 0.0;
         session.Step(1.0 / 60.0, draw ? std::function<void()>([&] {
             const auto start = std::chrono::steady_clock::now();
-            if (ui) gpu.renderer->AddOverlay(ui->drawList());
+            if (ui && !std::getenv("NP_BENCH_NO_UI")) gpu.renderer->AddOverlay(ui->drawList());
             gpu.renderer->RenderFrame(session.engine(), {kWidth, kHeight});
             gpu.renderer->Finish();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
