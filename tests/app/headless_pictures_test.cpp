@@ -43,8 +43,14 @@ protected:
     RunResult Run(const std::string& args) {
         const fs::path out = temp.path() / "stdout.txt";
         const fs::path err = temp.path() / "stderr.txt";
-        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + NP_GAME_EXECUTABLE + "' " +
-                                    args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+        // The leak checker stops every thread at exit to scan them, and its tracer now and then
+        // crashes on the software rasteriser's worker threads, turning a clean exit into status
+        // 1. These runs check what the game prints and draws; leaks are checked in-process.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS='") + asanOptions +
+                                    "' '" + NP_GAME_EXECUTABLE + "' " + args + " >'" + out.string() + "' 2>'" +
+                                    err.string() + "' </dev/null";
         const int raw = std::system(command.c_str());
         RunResult r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
