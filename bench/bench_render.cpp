@@ -400,6 +400,32 @@ BENCHMARK(BM_RenderFrame_Parlour300)
     ->UseRealTime()
     ->MinTime(2.0);
 
+// Starts the real game headless for a benchmark, with its store in a folder of its own;
+// false (the benchmark skipped with the reason) when it cannot start.
+bool StartGame(benchmark::State& state, std::uint32_t seed, const char* tag, App::Options& options,
+               App::GameSession& session) {
+    options.headless = true;
+    options.seed = seed;
+    options.dataDir = (std::filesystem::temp_directory_path() /
+                       ("np-bench-" + std::string(tag) + "-" + std::to_string(::getpid())))
+                          .string();
+    std::string error;
+    if (session.Start(options, App::ResolveContentDir(options, App::ExecutablePath("np_bench")), &error) != 0) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The game's render settings at a render scale given in percent; NP_BENCH_NO_SHADOWS and
+// NP_BENCH_NO_STILL_VIEW switch those off to measure what they cost.
+void UseBenchSettings(np::Renderer& renderer, std::int64_t scalePercent) {
+    renderer.settings() = np::RenderSettings();
+    renderer.settings().renderScale = static_cast<float>(scalePercent) / 100.0f;
+    if (std::getenv("NP_BENCH_NO_SHADOWS")) renderer.settings().shadows = false;
+    if (std::getenv("NP_BENCH_NO_STILL_VIEW")) renderer.settings().cacheStillView = false;
+}
+
 // The real "Gameplay" scene of the game's content: the customer seated across the table
 // (view 0), or, after Play, the hands close-up of the first treatment (view 1). Her head and
 // her hands sway every frame as an idle animation would move them, so they are redrawn each
@@ -412,19 +438,10 @@ void BM_RenderFrame_Gameplay(benchmark::State& state) {
         return;
     }
     App::Options options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = (std::filesystem::temp_directory_path() / ("np-bench-render-" + std::to_string(::getpid()))).string();
     App::GameSession session;
+    if (!StartGame(state, 1, "render", options, session)) return;
+    UseBenchSettings(*gpu.renderer, state.range(0));
     std::string error;
-    if (session.Start(options, App::ResolveContentDir(options, App::ExecutablePath("np_bench")), &error) != 0) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    gpu.renderer->settings() = np::RenderSettings();
-    gpu.renderer->settings().renderScale = static_cast<float>(state.range(0)) / 100.0f;
-    if (std::getenv("NP_BENCH_NO_SHADOWS")) gpu.renderer->settings().shadows = false;
-    if (std::getenv("NP_BENCH_NO_STILL_VIEW")) gpu.renderer->settings().cacheStillView = false;
     for (int i = 0; i < 120; ++i) session.Step(1.0 / 60.0);
     if (state.range(1) == 1) {
         np::HubEventDirectory::Raise("OnPlayLevelButtonPress");
@@ -497,19 +514,9 @@ void BM_RenderFrame_Painting(benchmark::State& state) {
         return;
     }
     App::Options options;
-    options.headless = true;
-    options.seed = 3;
-    options.dataDir = (std::filesystem::temp_directory_path() / ("np-bench-paint-" + std::to_string(::getpid()))).string();
     App::GameSession session;
-    std::string error;
-    if (session.Start(options, App::ResolveContentDir(options, App::ExecutablePath("np_bench")), &error) != 0) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    gpu.renderer->settings() = np::RenderSettings();
-    gpu.renderer->settings().renderScale = static_cast<float>(state.range(0)) / 100.0f;
-    if (std::getenv("NP_BENCH_NO_SHADOWS")) gpu.renderer->settings().shadows = false;
-    if (std::getenv("NP_BENCH_NO_STILL_VIEW")) gpu.renderer->settings().cacheStillView = false;
+    if (!StartGame(state, 3, "paint", options, session)) return;
+    UseBenchSettings(*gpu.renderer, state.range(0));
     np::UiSystem* ui = np::UiSystem::Find(session.engine());
     // The interface's quads go with this session: take them off the shared renderer after.
     struct OverlayGuard {

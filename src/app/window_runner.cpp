@@ -3,23 +3,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
-#include <system_error>
 #include <thread>
 
-#include "app/autoplay/auto_player.h"
 #include "app/exit_status.h"
 #include "app/frame_presenter.h"
 #include "app/game_script_host.h"
 #include "app/game_session.h"
-#include "app/script.h"
-#include "app/script_player.h"
-#include "app/trace_writer.h"
+#include "app/run_drivers.h"
 #include "platform/engine.h"
-#include "platform/events/event_trace.h"
 #include "platform/input/pointer_input.h"
 #include "platform/window/window.h"
 
@@ -31,38 +24,12 @@ constexpr double kTargetFrameRate = 60.0;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-struct TraceSinkGuard {
-    ~TraceSinkGuard() { np::EventTrace::SetSink({}); }
-};
 }  // namespace
 
 int RunWindow(const Options& options, const std::string& contentDir, bool* noWindow, std::string* why) {
     *noWindow = false;
-    std::optional<ScriptPlayer> script;
-    if (!options.scriptFile.empty()) {
-        ScriptParseResult parsed = LoadScript(options.scriptFile);
-        if (!parsed.ok()) {
-            std::cerr << "nail-parlour: " << parsed.error << "\n";
-            return kExitBadUsage;
-        }
-        script.emplace(std::move(parsed.commands), options.scriptFile);
-    }
-    TraceWriter trace;
-    if (!options.traceFile.empty()) {
-        std::string error;
-        if (!trace.Open(options.traceFile, &error)) {
-            std::cerr << "nail-parlour: " << error << "\n";
-            return kExitBadUsage;
-        }
-    }
-    if (!options.screenshotDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.screenshotDir, ec);
-        if (ec) {
-            std::cerr << "nail-parlour: --screenshot " << options.screenshotDir << ": " << ec.message() << "\n";
-            return kExitBadUsage;
-        }
-    }
+    RunDrivers drivers;
+    if (const int status = drivers.Prepare(options); status != kExitDone) return status;
 
     // The window first: without one the game is not started at all and the caller goes
     // headless with nothing stored touched.
@@ -83,14 +50,7 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
     const glm::ivec2 size = presenter->size();
     session.pointer().ReportScreenSize(size.x, size.y);
 
-    TraceSinkGuard guard;
-    np::EventTrace::SetSink([&](std::string_view hub, std::string_view event, const nlohmann::json& args) {
-        if (trace.IsOpen()) trace.Write(engine.time().frameCount, engine.time().time, hub, event, args);
-        if (script) script->NotifyEvent(std::string(event));
-    });
-
-    std::optional<AutoPlayer> autoplay;
-    if (options.autoplay) autoplay.emplace(engine, session.pointer(), *options.autoplay);
+    const RunDrivers::Attachment attached = drivers.Attach(session, options);
 
     GameScriptHost host(session);
     host.SetShotWriter([&](const std::string& file, std::string* shotError) {
@@ -105,23 +65,9 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
     int status = kExitDone;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!presenter->window().PumpEvents(engine, session.pointer())) break;  // closed
-        if (script) {
-            const StepResult result = script->Step(host);
-            if (result.failed()) {
-                std::cerr << "nail-parlour: " << result.message << "\n";
-                status = result.exitStatus;
-                break;
-            }
-            if (result.finished() || host.quitRequested()) break;
-        }
-        if (autoplay) {
-            const StepResult result = autoplay->Step();
-            if (result.failed()) {
-                std::cerr << "nail-parlour: " << result.message << "\n";
-                status = result.exitStatus;
-                break;
-            }
-            if (result.finished()) break;
+        if (!drivers.Step(host)) {
+            status = drivers.status();
+            break;
         }
         const auto now = Clock::now();
         const double dt = std::clamp(Seconds(now - last), 0.0, 0.25);
@@ -155,14 +101,7 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
             nextFrame = after;  // far behind (a stall): do not race to catch up
         }
     }
-    const double wall = Seconds(Clock::now() - runStart);
-    if (!trace.WriteError().empty()) {
-        std::cerr << "nail-parlour: " << trace.WriteError() << "\n";
-        if (status == kExitDone) status = kExitBadUsage;
-    }
-    if (autoplay) std::cout << AutoplaySummary(*autoplay, wall) << "\n";
-    if (options.stats) std::cout << session.stats().Summary(wall) << "\n";
-    return status;
+    return drivers.Finish(status, Seconds(Clock::now() - runStart), session, options);
 }
 
 }  // namespace App

@@ -14,9 +14,8 @@
 #include "tools/nail_polish_screen_based_rotation.h"
 #include "tools/nail_polish_stick_animation.h"
 #include "tools/nail_polish_swipe_based_rotation.h"
-#include "tools/tool_screen_constraints.h"
-#include "tools/offset_tool.h"
 #include "tools/tool_paint_tip.h"
+#include "tools/tool_placement.h"
 #include "tools/tool_working_heights.h"
 
 namespace GameLoop {
@@ -86,16 +85,7 @@ void EquipNailPolish(np::GameObject& root) {
     polish->nailPolishDragSoundEffect = "Polish.BrushDrag";
     polish->NailPolishStickAnimator = animator;
 
-    if (auto* offset = root.GetComponent<OffsetTool>())
-        offset->offsetValue = ToolWorkingHeights::ArrivalOffsetFor(ToolWorkingHeights::kPolishTipHeight);
-
-    auto* bounds = root.AddComponent<ToolScreenConstraints>();
-    bounds->x = true;
-    bounds->clampXLeft = ToolWorkingHeights::kClampXLeft;
-    bounds->clampXRight = ToolWorkingHeights::kClampXRight;
-    bounds->z = true;
-    bounds->clampZDown = ToolWorkingHeights::kClampZDown;
-    bounds->clampZUp = ToolWorkingHeights::kClampZUp;
+    PlaceOverTheHands(root, ToolWorkingHeights::kPolishTipHeight);
 }
 
 }  // namespace GameLoop

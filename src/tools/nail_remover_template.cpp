@@ -8,9 +8,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "tools/nail_remover.h"
-#include "tools/tool_screen_constraints.h"
-#include "tools/offset_tool.h"
 #include "tools/tool_paint_tip.h"
+#include "tools/tool_placement.h"
 #include "tools/tool_working_heights.h"
 
 namespace GameLoop {
@@ -48,16 +47,7 @@ void EquipNailRemover(np::GameObject& root) {
     remover->removerReleaseSoundEffect = "Remover.Release";
     remover->HapticTypeToUse = "light";
 
-    if (auto* offset = root.GetComponent<OffsetTool>())
-        offset->offsetValue = ToolWorkingHeights::ArrivalOffsetFor(ToolWorkingHeights::kRemoverTipHeight);
-
-    auto* bounds = root.AddComponent<ToolScreenConstraints>();
-    bounds->x = true;
-    bounds->clampXLeft = ToolWorkingHeights::kClampXLeft;
-    bounds->clampXRight = ToolWorkingHeights::kClampXRight;
-    bounds->z = true;
-    bounds->clampZDown = ToolWorkingHeights::kClampZDown;
-    bounds->clampZUp = ToolWorkingHeights::kClampZUp;
+    PlaceOverTheHands(root, ToolWorkingHeights::kRemoverTipHeight);
 }
 
 }  // namespace GameLoop

@@ -12,44 +12,21 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/sqlite_preference_store.h"
+#include "game_process.h"
 #include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using AppTest::Lines;
+using AppTest::ReadFile;
+using AppTest::RunResult;
+using AppTest::WriteFile;
 
 class HeadlessGameTest : public ::testing::Test {
 protected:
-    RunResult Run(const std::string& args) {
-        const fs::path out = temp.path() / "stdout.txt";
-        const fs::path err = temp.path() / "stderr.txt";
-        const std::string command = std::string("'") + NP_GAME_EXECUTABLE + "' " + args + " >'" + out.string() +
-                                    "' 2>'" + err.string() + "' </dev/null";
-        const int raw = std::system(command.c_str());
-        RunResult r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
-        return r;
-    }
+    RunResult Run(const std::string& args) { return AppTest::RunGame("", args, temp.path()); }
     std::string DataArgs() const { return "--headless --data-dir '" + dataDir().string() + "'"; }
     fs::path dataDir() const { return temp.path() / "data"; }
     fs::path Script(const std::string& text) {
@@ -62,11 +39,6 @@ protected:
         std::ifstream in(path);
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
         return lines;
-    }
-    static int Lines(const std::string& text) {
-        int n = 0;
-        for (char c : text) n += c == '\n';
-        return n;
     }
 
     AppTest::TempDir temp;

@@ -12,51 +12,27 @@
 
 #include "platform/render/png_writer.h"
 #include "platform/render/texture.h"
+#include "game_process.h"
 #include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int Lines(const std::string& text) {
-    int n = 0;
-    for (char c : text) n += c == '\n' ? 1 : 0;
-    return n;
-}
+using AppTest::Lines;
+using AppTest::ReadFile;
+using AppTest::RunResult;
 
 class HeadlessPicturesTest : public ::testing::Test {
 protected:
     // Runs the game with no display server reachable, as on CI.
     RunResult Run(const std::string& args) {
-        const fs::path out = temp.path() / "stdout.txt";
-        const fs::path err = temp.path() / "stderr.txt";
         // The leak checker stops every thread at exit to scan them, and its tracer now and then
         // crashes on the software rasteriser's worker threads, turning a clean exit into status
         // 1. These runs check what the game prints and draws; leaks are checked in-process.
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS='") + asanOptions +
-                                    "' '" + NP_GAME_EXECUTABLE + "' " + args + " >'" + out.string() + "' 2>'" +
-                                    err.string() + "' </dev/null";
-        const int raw = std::system(command.c_str());
-        RunResult r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
-        return r;
+        return AppTest::RunGame("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS='" + asanOptions + "' ", args, temp.path());
     }
     std::string DataArgs() const { return "--data-dir '" + (temp.path() / "data").string() + "' --seed 3"; }
     fs::path Script(const std::string& text) {

@@ -1,0 +1,81 @@
+#include "app/run_drivers.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+#include "app/exit_status.h"
+#include "app/game_script_host.h"
+#include "app/game_session.h"
+#include "app/script.h"
+#include "platform/engine.h"
+#include "platform/events/event_trace.h"
+
+namespace App {
+
+RunDrivers::Attachment::~Attachment() { np::EventTrace::SetSink({}); }
+
+int RunDrivers::Prepare(const Options& options) {
+    if (!options.scriptFile.empty()) {
+        ScriptParseResult parsed = LoadScript(options.scriptFile);
+        if (!parsed.ok()) {
+            std::cerr << "nail-parlour: " << parsed.error << "\n";
+            return kExitBadUsage;
+        }
+        script_.emplace(std::move(parsed.commands), options.scriptFile);
+    }
+    if (!options.traceFile.empty()) {
+        std::string error;
+        if (!trace_.Open(options.traceFile, &error)) {
+            std::cerr << "nail-parlour: " << error << "\n";
+            return kExitBadUsage;
+        }
+    }
+    if (!options.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.screenshotDir, ec);
+        if (ec) {
+            std::cerr << "nail-parlour: --screenshot " << options.screenshotDir << ": " << ec.message() << "\n";
+            return kExitBadUsage;
+        }
+    }
+    return kExitDone;
+}
+
+RunDrivers::Attachment RunDrivers::Attach(GameSession& session, const Options& options) {
+    np::Engine& engine = session.engine();
+    np::EventTrace::SetSink([this, &engine](std::string_view hub, std::string_view event, const nlohmann::json& args) {
+        if (trace_.IsOpen()) trace_.Write(engine.time().frameCount, engine.time().time, hub, event, args);
+        if (script_) script_->NotifyEvent(std::string(event));
+    });
+    if (options.autoplay) autoplay_.emplace(engine, session.pointer(), *options.autoplay);
+    return {};
+}
+
+bool RunDrivers::Take(const StepResult& result) {
+    if (result.failed()) {
+        std::cerr << "nail-parlour: " << result.message << "\n";
+        status_ = result.exitStatus;
+        return false;
+    }
+    return !result.finished();
+}
+
+bool RunDrivers::Step(GameScriptHost& host) {
+    if (script_ && (!Take(script_->Step(host)) || host.quitRequested())) return false;
+    if (autoplay_ && !Take(autoplay_->Step())) return false;
+    return true;
+}
+
+int RunDrivers::Finish(int status, double wallSeconds, GameSession& session, const Options& options) {
+    if (!trace_.WriteError().empty()) {
+        std::cerr << "nail-parlour: " << trace_.WriteError() << "\n";
+        if (status == kExitDone) status = kExitBadUsage;
+    }
+    if (autoplay_) std::cout << AutoplaySummary(*autoplay_, wallSeconds) << "\n";
+    if (options.stats) std::cout << session.stats().Summary(wallSeconds) << "\n";
+    return status;
+}
+
+}  // namespace App
