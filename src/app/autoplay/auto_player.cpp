@@ -18,6 +18,8 @@ namespace {
 constexpr double kWaitForNextCustomer = 8.0;
 // Frames the finger rests on the screen before a pass, so that the tool has caught up.
 constexpr int kSettleFrames = 10;
+// How long the palette shows with no tool coming before the player picks a colour.
+constexpr double kColourChoiceWait = 2.0;
 
 StepResult Finished() {
     StepResult r;
@@ -61,6 +63,7 @@ StepResult AutoPlayer::Step() {
         return {};
     }
     if (const auto tool = screen_.Tool(); tool && tool->tool != finishedTool_.get() && !screen_.Nails().empty()) {
+        paletteWaitingSince_.reset();
         const float dt = static_cast<float>(engine_.time().deltaTime > 0.0 ? engine_.time().deltaTime : 1.0 / 60.0);
         WorkTool(*tool, dt);
         // Working a tool counts as progress only while the treatment goes on; a treatment that
@@ -68,8 +71,15 @@ StepResult AutoPlayer::Step() {
         return now - lastProgressAt_ > kPatience ? Stuck("worked \"" + tool->tool->name() + "\" without an end")
                                                  : StepResult{};
     }
-    // No tool yet but a palette: the treatment waits for a colour to be chosen.
-    if (const std::string colour = screen_.FirstColourOffered(); !colour.empty() && !choseColourThisTool_) {
+    // No tool for a while but a palette: the treatment waits for a colour to be chosen. (A
+    // tool that is on its way arrives within a second; waiting also lets the palette settle.)
+    const std::string colour = screen_.FirstColourOffered();
+    if (colour.empty() || choseColourThisTool_) {
+        paletteWaitingSince_.reset();
+    } else if (!paletteWaitingSince_) {
+        paletteWaitingSince_ = now;
+    }
+    if (paletteWaitingSince_ && now - *paletteWaitingSince_ >= kColourChoiceWait) {
         // A palette still sliding in does not take the press yet: look again next frame (the
         // patience below ends a palette that never settles).
         if (PressButton(colour.c_str(), &why) == Press::Done) choseColourThisTool_ = true;

@@ -60,6 +60,7 @@ private:
     Hand hand_ = Hand::Free;
     np::Ref<np::GameObject> toolInHand_;  // none once it is destroyed, so a new tool is never taken for it
     bool choseColourThisTool_ = false;
+    std::optional<double> paletteWaitingSince_;  // game time the palette began waiting, no tool in hand
     np::Ref<np::GameObject> finishedTool_;  // the tool whose treatment Done has ended  // a colour was picked while waiting for the next tool
     int settleFrames_ = 0;
     float tipHeight_ = 0.0f;
