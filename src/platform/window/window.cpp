@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/engine.h"
@@ -54,6 +55,10 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string* er
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
     if (!config.shaderCacheDir.empty() && !std::getenv("MESA_SHADER_CACHE_DIR")) {
+        // The driver makes only the last folder of the path, so a first run (no data folder
+        // yet) would compile every shader again on every start.
+        std::error_code ignored;
+        std::filesystem::create_directories(config.shaderCacheDir, ignored);
         setenv("MESA_SHADER_CACHE_DIR", config.shaderCacheDir.c_str(), 0);
     }
     if (!config.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {

@@ -35,11 +35,12 @@ protected:
     np::Camera* camera = nullptr;
     np::GameObject* ball = nullptr;
     np::GameObject* floor = nullptr;
+    np::Light* keyLight = nullptr;
     std::shared_ptr<np::Material> ballMaterial;
 
     void BuildRoom() {
         camera = &AddCamera({0, 1, -6}, {10, 0, 0}, {0.1f, 0.2f, 0.7f, 1});
-        AddKeyLight({60, 30, 0}, true);
+        keyLight = &AddKeyLight({60, 30, 0}, true);
         floor = &AddMesh("Floor", Quad(6, 6), Matte({0.9f, 0.85f, 0.8f, 1}), {0, -1.2f, 0});
         floor->transform().SetEulerAngles({90, 0, 0});
         AddMesh("Back", Sphere(0.8f), Matte({0.3f, 0.8f, 0.4f, 1}), {-1.5f, 0, 1});
@@ -50,6 +51,7 @@ protected:
 
 TEST_F(StillViewCacheTest, FramesFromTheCacheLookLikeFramesDrawnWhole) {
     BuildRoom();
+    const glm::vec3 light = glm::normalize(keyLight->transform().forward());
     // The ball sways, so it stays a moving object drawn over the cached room, and its shadow
     // is laid over the still floor.
     int frame = 0;
@@ -74,6 +76,15 @@ TEST_F(StillViewCacheTest, FramesFromTheCacheLookLikeFramesDrawnWhole) {
     EXPECT_LT(differing, kWidth * kHeight / 40) << "worst channel difference " << worst;
     const glm::vec3 c = camera->WorldToScreenPoint({0.8f, -0.2f, -0.5f});
     EXPECT_GT(At(*cached, c.x, c.y).r, 150) << "the moving ball is drawn over the room";
+    // Its shadow is on the cached floor: the middle of it, where the light through the ball's
+    // centre meets the floor, against the lit floor beside it. Laying the shadow over only
+    // part of the picture must not cut it off.
+    const glm::vec3 ballCentre(0.8f, -0.2f, -0.5f);
+    const glm::vec3 onFloor = ballCentre + light * ((-1.2f - ballCentre.y) / light.y);
+    const glm::vec3 shade = camera->WorldToScreenPoint(onFloor);
+    const glm::vec3 lit = camera->WorldToScreenPoint(onFloor + glm::vec3(-1.6f, 0.0f, 0.0f));
+    EXPECT_LT(At(*cached, shade.x, shade.y).g + 40, At(*cached, lit.x, lit.y).g) << "the ball's shadow on the floor";
+    EXPECT_NEAR(At(*cached, shade.x, shade.y).g, At(*whole, shade.x, shade.y).g, 16);
 }
 
 TEST_F(StillViewCacheTest, AnyChangeToTheStillRoomShowsAtOnce) {

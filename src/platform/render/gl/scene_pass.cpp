@@ -250,7 +250,7 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
 
 void ScenePass::DrawMovingShadowOverlay(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
                                         const CameraView& view, const ShadowState& shadow,
-                                        const std::vector<int>& objects, PassStats& stats) {
+                                        const std::vector<ShadowOverlayItem>& objects, PassStats& stats) {
     if (objects.empty() || !shadow.active || !shadow.dynamicTexture || overlayFailed_) return;
     if (!overlayProgram_.id()) {
         std::string error;
@@ -293,10 +293,12 @@ void ScenePass::DrawMovingShadowOverlay(const RenderScene& scene, const std::vec
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
     cullMode_ = -1;
-    for (const int i : objects) {
-        const RenderObject& object = scene.objects[static_cast<size_t>(i)];
-        const GpuMesh* mesh = meshes[static_cast<size_t>(i)];
+    glEnable(GL_SCISSOR_TEST);
+    for (const ShadowOverlayItem& item : objects) {
+        const RenderObject& object = scene.objects[static_cast<size_t>(item.object)];
+        const GpuMesh* mesh = meshes[static_cast<size_t>(item.object)];
         if (!mesh) continue;
+        glScissor(item.scissor.x, item.scissor.y, item.scissor.z, item.scissor.w);
         glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(object.model));
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(object.normalMatrix));
         glBindVertexArray(mesh->vao);

@@ -70,11 +70,17 @@ public:
     void DrawCamera(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes, const CameraView& view,
                     const ShadowState& shadow, const GpuTextureCache& textures, PassStats& stats,
                     Subset subset = Subset::All);
-    // Multiplies the moving casters' shadow over the given objects (indices into the scene),
-    // which are already drawn without it.
+    // An object (index into the scene) to lay the moving shadows over, within a rectangle of
+    // the bound target (x, y, width, height).
+    struct ShadowOverlayItem {
+        int object;
+        glm::ivec4 scissor;
+    };
+    // Multiplies the moving casters' shadow over the given objects, which are already drawn
+    // without it. Leaves the scissor test on.
     void DrawMovingShadowOverlay(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
-                                 const CameraView& view, const ShadowState& shadow, const std::vector<int>& objects,
-                                 PassStats& stats);
+                                 const CameraView& view, const ShadowState& shadow,
+                                 const std::vector<ShadowOverlayItem>& objects, PassStats& stats);
     // Draws the depth of the given objects (indices into the scene) as seen by the light.
     // Returns false when the depth program cannot be built (logged).
     bool DrawShadowCasters(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,

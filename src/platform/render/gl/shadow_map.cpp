@@ -1,6 +1,7 @@
 #include "platform/render/gl/shadow_map.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -159,6 +160,7 @@ ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const 
         if (!Draw(moving_[current_], scene, meshes, dynamicCasters_, lightViewProjection, pass, stats)) return {};
         movingHash_[current_] = dynamicHash.value;
         movingView_[current_] = lightViewProjection;
+        movingBoxes_[current_] = dynamicBoxes_;
         *rendered = true;
     }
     pendingMovingHash_ = dynamicHash.value;
@@ -175,6 +177,7 @@ void ShadowMap::FinishFrame(const RenderScene& scene, const std::vector<const Gp
     if (!Draw(moving_[next], scene, meshes, dynamicCasters_, pendingView_, pass, stats)) return;
     movingHash_[next] = pendingMovingHash_;
     movingView_[next] = pendingView_;
+    movingBoxes_[next] = dynamicBoxes_;
     current_ = next;
     pendingMovingHash_ = 0;
 }
@@ -191,16 +194,76 @@ ShadowMap::LightBox ShadowMap::ToLight(const Bounds& world) const {
     return box;
 }
 
-bool ShadowMap::MovingShadowMayReach(const Bounds& worldBounds) const {
-    if (dynamicBoxes_.empty()) return false;
-    const LightBox r = ToLight(worldBounds);
-    for (const LightBox& c : dynamicBoxes_) {
-        // Shadows run away from the light (towards -z here), across the caster's outline.
-        if (r.hi.x >= c.lo.x && r.lo.x <= c.hi.x && r.hi.y >= c.lo.y && r.lo.y <= c.hi.y && r.lo.z <= c.hi.z) {
-            return true;
+glm::ivec4 ShadowMap::MovingShadowRect(const Bounds& receiver, const CameraView& view, glm::ivec4 viewport) const {
+    if (dynamicBoxes_.empty()) return glm::ivec4(0);
+    // A caster's shadow is its outline swept away from the light (towards -z here); where it
+    // can land on the receiver is the receiver's box cut down to that prism. The map being
+    // read shows the casters where they were when it was drawn, so those are the boxes used.
+    glm::vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 c = receiver.center + receiver.extents * glm::vec3((i & 1) ? 1.0f : -1.0f,
+                                                                           (i & 2) ? 1.0f : -1.0f,
+                                                                           (i & 4) ? 1.0f : -1.0f);
+        corners[i] = glm::vec3(lightView_ * glm::vec4(c, 1.0f));
+    }
+    const glm::mat4 toClip = view.viewProjection * glm::inverse(lightView_);
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    bool any = false;
+    for (const LightBox& c : movingBoxes_[current_]) {
+        clipped_.clear();
+        ClipBoxToPrism(corners, c, clipped_);
+        for (const glm::vec3& p : clipped_) {
+            const glm::vec4 clip = toClip * glm::vec4(p, 1.0f);
+            // A point behind the eye: the shadow may land anywhere on screen.
+            if (clip.w <= 1e-4f) return viewport;
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+            any = true;
         }
     }
-    return false;
+    if (!any) return glm::ivec4(0);
+    // A few pixels more for the soft edge and the lookup's normal offset.
+    const glm::vec2 size(viewport.z, viewport.w);
+    const glm::ivec2 from = glm::max(glm::ivec2(glm::floor((lo * 0.5f + 0.5f) * size)) - 3, glm::ivec2(0));
+    const glm::ivec2 to =
+        glm::min(glm::ivec2(glm::ceil((hi * 0.5f + 0.5f) * size)) + 3, glm::ivec2(viewport.z, viewport.w));
+    if (to.x <= from.x || to.y <= from.y) return glm::ivec4(0);
+    return glm::ivec4(viewport.x + from.x, viewport.y + from.y, to.x - from.x, to.y - from.y);
+}
+
+void ShadowMap::ClipBoxToPrism(const glm::vec3 corners[8], const LightBox& prism, std::vector<glm::vec3>& out) {
+    // The box's six faces (corner bits: x 1, y 2, z 4), each clipped by the prism's five sides
+    // (Sutherland-Hodgman); the cut solid's corners all lie on the clipped faces.
+    static constexpr int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                         {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    struct Side {
+        int axis;
+        float value;
+        float keep;  // +1: keep the side above the value, -1: below
+    };
+    const Side sides[5] = {{0, prism.lo.x, 1.0f}, {0, prism.hi.x, -1.0f}, {1, prism.lo.y, 1.0f},
+                           {1, prism.hi.y, -1.0f}, {2, prism.hi.z, -1.0f}};
+    for (const auto& face : kFaces) {
+        std::array<glm::vec3, 16> polygon, next;
+        int count = 4;
+        for (int k = 0; k < 4; ++k) polygon[static_cast<size_t>(k)] = corners[face[k]];
+        for (const Side& side : sides) {
+            int kept = 0;
+            for (int k = 0; k < count; ++k) {
+                const glm::vec3& a = polygon[static_cast<size_t>(k)];
+                const glm::vec3& b = polygon[static_cast<size_t>((k + 1) % count)];
+                const float da = (a[side.axis] - side.value) * side.keep;
+                const float db = (b[side.axis] - side.value) * side.keep;
+                if (da >= 0.0f) next[static_cast<size_t>(kept++)] = a;
+                if ((da >= 0.0f) != (db >= 0.0f)) next[static_cast<size_t>(kept++)] = a + (b - a) * (da / (da - db));
+            }
+            count = kept;
+            polygon = next;
+            if (count == 0) break;
+        }
+        for (int k = 0; k < count; ++k) out.push_back(polygon[static_cast<size_t>(k)]);
+    }
 }
 
 bool ShadowMap::Draw(Framebuffer& target, const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,

@@ -32,9 +32,10 @@ public:
     void FinishFrame(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes, ScenePass& pass,
                      PassStats& stats);
 
-    // Whether a moving caster's shadow can fall on this box this frame (false when nothing
-    // moves).
-    bool MovingShadowMayReach(const Bounds& worldBounds) const;
+    // The pixels of a camera's `viewport` (x, y, width, height) where a moving caster's
+    // shadow can fall on the receiver with these world bounds this frame; zero size when none
+    // can (or nothing moves).
+    glm::ivec4 MovingShadowRect(const Bounds& receiver, const CameraView& view, glm::ivec4 viewport) const;
     // Changes whenever the static map's picture changes.
     std::uint64_t staticHash() const { return staticHash_; }
     static bool IsStatic(const RenderObject& object) { return object.silhouetteStillFrames >= kSettleFrames; }
@@ -48,6 +49,9 @@ private:
               const std::vector<int>& casters, const glm::mat4& lightViewProjection, ScenePass& pass,
               PassStats& stats);
     LightBox ToLight(const Bounds& world) const;
+    // Appends the corners of a box (its eight corners in light space) cut down to the prism a
+    // caster's box sweeps away from the light.
+    static void ClipBoxToPrism(const glm::vec3 corners[8], const LightBox& prism, std::vector<glm::vec3>& out);
 
     Framebuffer static_;
     Framebuffer moving_[2];  // drawn in turn: one read by this frame, one drawn for the next
@@ -58,7 +62,9 @@ private:
     glm::mat4 pendingView_{1.0f};
     std::vector<int> staticCasters_;
     std::vector<int> dynamicCasters_;
-    std::vector<LightBox> dynamicBoxes_;
+    std::vector<LightBox> dynamicBoxes_;    // this frame's moving casters, in light space
+    std::vector<LightBox> movingBoxes_[2];  // the casters as each moving map shows them
+    mutable std::vector<glm::vec3> clipped_;
     glm::mat4 lightView_{1.0f};
     std::uint64_t staticHash_ = 0;
 };

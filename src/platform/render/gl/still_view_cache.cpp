@@ -106,7 +106,10 @@ void StillViewCache::Draw(const RenderScene& scene, const std::vector<const GpuM
             if (!meshes[i] || !ScenePass::InStillSubset(o) || !o.renderer->receiveShadows) continue;
             if (o.layer >= 0 && o.layer < 32 && !(view.cullingMask & (1 << o.layer))) continue;
             if (o.cullable && !frustum.Intersects(o.worldBounds)) continue;
-            if (shadowMap.MovingShadowMayReach(o.worldBounds)) overlay_.push_back(static_cast<int>(i));
+            // Only where the shadows can land: the room's big surfaces (floor, walls) would
+            // otherwise be shaded again over the whole picture every frame.
+            const glm::ivec4 reach = shadowMap.MovingShadowRect(o.worldBounds, view, rect);
+            if (reach.z > 0 && reach.w > 0) overlay_.push_back({static_cast<int>(i), reach});
         }
         pass.DrawMovingShadowOverlay(scene, meshes, view, shadow, overlay_, stats);
     }

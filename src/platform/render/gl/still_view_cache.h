@@ -35,7 +35,7 @@ private:
     std::uint64_t key_ = 0;      // what the cached picture shows
     std::uint64_t lastKey_ = 0;  // what the last frame wanted
     bool valid_ = false;
-    std::vector<int> overlay_;
+    std::vector<ScenePass::ShadowOverlayItem> overlay_;
 };
 
 }  // namespace np::gl
