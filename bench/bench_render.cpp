@@ -417,13 +417,16 @@ bool StartGame(benchmark::State& state, std::uint32_t seed, const char* tag, App
     return true;
 }
 
-// The game's render settings at a render scale given in percent; NP_BENCH_NO_SHADOWS and
-// NP_BENCH_NO_STILL_VIEW switch those off to measure what they cost.
+// The game's render settings at a render scale given in percent; NP_BENCH_NO_SHADOWS,
+// NP_BENCH_NO_STILL_VIEW and NP_BENCH_NO_MOTION_SCALE switch those off to measure what they
+// cost.
 void UseBenchSettings(np::Renderer& renderer, std::int64_t scalePercent) {
     renderer.settings() = np::RenderSettings();
     renderer.settings().renderScale = static_cast<float>(scalePercent) / 100.0f;
     if (std::getenv("NP_BENCH_NO_SHADOWS")) renderer.settings().shadows = false;
     if (std::getenv("NP_BENCH_NO_STILL_VIEW")) renderer.settings().cacheStillView = false;
+    if (std::getenv("NP_BENCH_NO_MOTION_SCALE")) renderer.settings().motionScale = 1.0f;
+    if (const char* m = std::getenv("X_MOTION")) renderer.settings().motionScale = std::stof(m);
 }
 
 // The real "Gameplay" scene of the game's content: the customer seated across the table
@@ -506,7 +509,9 @@ BENCHMARK(BM_RenderFrame_Gameplay)
 
 // The hands view while the polish goes on, as the game draws it: the built-in player moves the
 // brush over the nails, paint lands on them, the HUD with its palette is drawn over the view.
-// Every frame is drawn; the render time of each is reported.
+// Every frame is drawn; the render time of each is reported. With camera:1 the camera turns a
+// little every frame, as it does during a zoom or the move to the hands, so nothing can come
+// from the still view.
 void BM_RenderFrame_Painting(benchmark::State& state) {
     Offscreen& gpu = Offscreen::Get();
     if (!gpu.renderer) {
@@ -551,22 +556,38 @@ void BM_RenderFrame_Painting(benchmark::State& state) {
         state.SkipWithError("the polish never got under way");
         return;
     }
+    np::GameObject* rig = session.engine().Find("CameraRig");
+    if (state.range(1) == 1 && !rig) {
+        state.SkipWithError("no camera rig in the gameplay scene");
+        return;
+    }
+    const glm::vec3 rigAngles = rig ? rig->transform().localEulerAngles() : glm::vec3(0.0f);
+    int turn = 0;
+    int shadowRedraws = 0;
     double renderSeconds = 0.0;
     for (auto _ : state) {
+        if (state.range(1) == 1) {
+            rig->transform().SetLocalEulerAngles(rigAngles + glm::vec3(0.0f, 0.4f * std::sin(0.2f * ++turn), 0.0f));
+        }
         const double s = frame(true);
         renderSeconds += s;
         state.SetIterationTime(s);
+        shadowRedraws += gpu.renderer->stats().shadowMapRendered;
     }
+    state.counters["shadowRedrawn"] = static_cast<double>(shadowRedraws) / static_cast<double>(state.iterations());
     state.counters["fps"] = static_cast<double>(state.iterations()) / renderSeconds;
     state.counters["draws"] = gpu.renderer->stats().drawCalls;
     state.counters["cached"] = gpu.renderer->stats().fromStillCache;
+    state.counters["motionScaled"] = gpu.renderer->stats().motionScaled;
     std::error_code ignored;
     std::filesystem::remove_all(options.dataDir, ignored);
 }
 BENCHMARK(BM_RenderFrame_Painting)
-    ->ArgNames({"scale"})
-    ->Arg(100)
-    ->Arg(67)
+    ->ArgNames({"scale", "camera"})
+    ->Args({100, 0})
+    ->Args({67, 0})
+    ->Args({100, 1})
+    ->Args({67, 1})
     ->Iterations(240)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gpu_mesh_cache.h"
 #include "platform/render/gl/gpu_texture_cache.h"
+#include "platform/render/gl/interface_layer.h"
 #include "platform/render/gl/overlay_pass.h"
 #include "platform/render/gl/particle_pass.h"
 #include "platform/render/gl/scene_pass.h"
@@ -23,6 +24,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_tracker.h"
+#include "platform/render/overlay_changes.h"
 #include "platform/render/render_scene.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/texture.h"
@@ -55,8 +57,12 @@ struct Renderer::Impl {
     gl::ShadowMap shadow;
     gl::ParticlePass particles;
     gl::OverlayPass overlay;
+    OverlayChanges overlayChanges;
+    gl::InterfaceLayer interfaceLayer;
     gl::ShaderProgram resolve[2];  // plain, FXAA
     GLint resolveTexel[2] = {-1, -1};
+    GLint resolveUvScale[2] = {-1, -1};
+    GLint resolveUvMax[2] = {-1, -1};
     GLuint emptyVao = 0;
     gl::Framebuffer sceneTarget;
     MotionTracker motion;
@@ -71,10 +77,14 @@ struct Renderer::Impl {
     std::vector<gl::CameraView> views;
     std::int64_t frame = 0;
     glm::ivec2 lastScreen{1, 1};
+    // The main view of the last frame, to tell when the camera is on the move.
+    bool hasLastMainView = false;
+    bool mainViewChangedBefore = false;
+    glm::mat4 lastMainView{1.0f};
     bool reportedTargetError = false;
 
     bool Init(std::string* error) {
-        if (!overlay.Init(error) || !particles.Init(error)) return false;
+        if (!overlay.Init(error) || !interfaceLayer.Init(error) || !particles.Init(error)) return false;
         for (int i = 0; i < 2; ++i) {
             if (!resolve[i].Build(i ? "resolve fxaa" : "resolve", i ? "#define FXAA 1\n" : "",
                                   gl::shaders::kResolveVertex, gl::shaders::kResolveFragment, error)) {
@@ -83,6 +93,8 @@ struct Renderer::Impl {
             glUseProgram(resolve[i].id());
             resolve[i].BindSampler("uScene", 0);
             resolveTexel[i] = resolve[i].Uniform("uTexel");
+            resolveUvScale[i] = resolve[i].Uniform("uUvScale");
+            resolveUvMax[i] = resolve[i].Uniform("uUvMax");
         }
         glGenVertexArrays(1, &emptyVao);
         if (!scene.Warm(error)) return false;
@@ -208,6 +220,26 @@ struct Renderer::Impl {
         return true;
     }
 
+    // Whether the main camera (the first that draws to the screen and clears its own
+    // picture) is on the move: its view changed this frame and the one before. A single
+    // change is a cut (a new scene, a first frame, a picture taken), drawn at full size.
+    bool MainViewMoved() {
+        for (size_t i = 0; i < gathered.cameras.size(); ++i) {
+            const Camera& camera = *gathered.cameras[i];
+            if (camera.targetTexture || !camera.clearColor) continue;
+            const glm::mat4& view = views[i].viewProjection;
+            const bool changed = hasLastMainView && view != lastMainView;
+            const bool moving = changed && mainViewChangedBefore;
+            hasLastMainView = true;
+            lastMainView = view;
+            mainViewChangedBefore = changed;
+            return moving;
+        }
+        hasLastMainView = false;
+        mainViewChangedBefore = false;
+        return false;
+    }
+
     void Sweep() {
         meshes.Sweep();
         textures.Sweep();
@@ -274,10 +306,20 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
     d.motion.Update(d.gathered);
     ResetState();
     d.Prepare(overlays_, stats_);
+    // Only frames drawn to the window move the interface picture on (not one-off pictures).
+    d.overlayChanges.Update(overlays_, screen);
 
     d.views.clear();
     for (Camera* camera : d.gathered.cameras) d.views.push_back(gl::CameraView::Of(*camera));
-    const gl::ShadowState shadowState = d.UpdateShadow(settings_, stats_);
+    // While the main camera moves, every pixel is shaded afresh (the still view cannot be
+    // kept), so the picture is drawn smaller still, into a corner of the same target, and
+    // shadows take one lookup instead of four; the motion hides the softer picture and the
+    // harder shadow edge.
+    const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
+    const bool moving = d.MainViewMoved();
+    const float drawScale = moving ? std::clamp(scale * settings_.motionScale, 0.25f, scale) : scale;
+    gl::ShadowState shadowState = d.UpdateShadow(settings_, stats_);
+    if (drawScale < scale) shadowState.soft = false;
 
     for (size_t i = 0; i < d.gathered.cameras.size(); ++i) {
         Camera& camera = *d.gathered.cameras[i];
@@ -286,24 +328,28 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
 
     // The 3D picture: straight into the back buffer at full scale, else into a smaller
     // picture scaled up afterwards.
-    const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
+    stats_.motionScaled = drawScale < scale;
     const bool fxaa = settings_.antiAliasing == AntiAliasing::Fxaa;
     // The cached still view copies depth as well as colour, which needs a target whose
     // formats are the renderer's own.
-    const bool offscreen = scale < 0.999f || fxaa || settings_.cacheStillView;
-    glm::ivec2 size3d = screen;
+    const bool offscreen = drawScale < 0.999f || fxaa || settings_.cacheStillView;
+    glm::ivec2 targetSize = screen;
     if (offscreen) {
-        size3d = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
+        targetSize = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
         std::string error;
-        if (!d.sceneTarget.Ensure(gl::Framebuffer::Kind::ColorAndDepth, size3d.x, size3d.y, GL_RGBA8,
+        if (!d.sceneTarget.Ensure(gl::Framebuffer::Kind::ColorAndDepth, targetSize.x, targetSize.y, GL_RGBA8,
                                   GL_DEPTH_COMPONENT24, &error)) {
             if (!d.reportedTargetError) Log::Error("renderer: scaled 3D picture: " + error + "; drawing at full size");
             d.reportedTargetError = true;
-            size3d = screen;
+            targetSize = screen;
         }
     }
-    const bool scaled = offscreen && d.sceneTarget.valid() && d.sceneTarget.width() == size3d.x &&
-                        d.sceneTarget.height() == size3d.y;
+    const bool scaled = offscreen && d.sceneTarget.valid() && d.sceneTarget.width() == targetSize.x &&
+                        d.sceneTarget.height() == targetSize.y;
+    // The part of the target drawn this frame.
+    const glm::ivec2 size3d =
+        scaled ? glm::clamp(glm::ivec2(glm::round(glm::vec2(screen) * drawScale)), glm::ivec2(1), targetSize) : screen;
+    if (!scaled) stats_.motionScaled = false;
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneTarget.fbo() : 0);
     glViewport(0, 0, size3d.x, size3d.y);
     glClearColor(settings_.emptyColor.r, settings_.emptyColor.g, settings_.emptyColor.b, 1.0f);
@@ -337,7 +383,7 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
         glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneTarget.fbo() : 0);
         glViewport(0, 0, size3d.x, size3d.y);
     }
-    if (scaled && size3d == screen && !fxaa) {
+    if (scaled && size3d == screen && targetSize == screen && !fxaa) {
         // Same size: a straight copy to the window.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget.fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -351,7 +397,12 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
         glDisable(GL_CULL_FACE);
         const int program = fxaa ? 1 : 0;
         glUseProgram(d.resolve[program].id());
-        glUniform2f(d.resolveTexel[program], 1.0f / static_cast<float>(size3d.x), 1.0f / static_cast<float>(size3d.y));
+        const glm::vec2 full(targetSize);
+        glUniform2f(d.resolveTexel[program], 1.0f / full.x, 1.0f / full.y);
+        glUniform2f(d.resolveUvScale[program], static_cast<float>(size3d.x) / full.x,
+                    static_cast<float>(size3d.y) / full.y);
+        glUniform2f(d.resolveUvMax[program], (static_cast<float>(size3d.x) - 0.5f) / full.x,
+                    (static_cast<float>(size3d.y) - 0.5f) / full.y);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, d.sceneTarget.colorTexture());
         glBindVertexArray(d.emptyVao);
@@ -361,7 +412,7 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
     }
-    d.overlay.Draw(screen, stats_.drawCalls);
+    d.interfaceLayer.Draw(screen, d.overlayChanges, d.overlay, stats_.drawCalls);
     glUseProgram(0);
 
     if (++d.frame % kSweepEvery == 0) d.Sweep();

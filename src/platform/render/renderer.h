@@ -33,6 +33,10 @@ struct RenderSettings {
     // Keep the main camera's picture of everything that holds still and draw only what moves
     // each frame (see StillViewCache). Off: every frame is drawn whole.
     bool cacheStillView = true;
+    // While the main camera moves (a zoom, the move to the hands), the 3D pass draws at this
+    // fraction of renderScale, with one shadow lookup: nothing can come from the still view
+    // then, and a moving picture hides the softer detail. 1 keeps the full picture.
+    float motionScale = 0.75f;
     // Colour of the window where no camera draws.
     glm::vec3 emptyColor{0.0f, 0.0f, 0.0f};
 };
@@ -50,6 +54,7 @@ struct RenderStats {
     int particles = 0;
     int overlayQuads = 0;
     bool fromStillCache = false;  // the main view started from the cached still room
+    bool motionScaled = false;    // drawn smaller because the main camera moved
     double submitSeconds = 0.0;  // CPU time of RenderFrame, GPU work may still be running
 };
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/render/gl/shadow_map.h"
+#include "platform/render/gl/still_view_cache.h"
 #include "render_test_scene.h"
 
 namespace {
@@ -129,6 +130,66 @@ TEST_F(StillViewCacheTest, AnyChangeToTheStillRoomShowsAtOnce) {
         Settle();  // back in the cache before the next change
         EXPECT_TRUE(renderer().stats().fromStillCache);
         k.check(*Render());
+    }
+}
+
+TEST_F(StillViewCacheTest, ALookChangedInPlaceIsDrawnOverTheCachedRoomAndTakenInOnceAtRest) {
+    BuildRoom();
+    Settle();
+    ASSERT_TRUE(renderer().stats().fromStillCache);
+    const int drawsFromCache = renderer().stats().drawCalls;
+    // Paint landing on a still object: the cached room is kept and the ball drawn over its old
+    // self, looking exactly as a frame drawn whole.
+    ballMaterial->color = {0.2f, 0.3f, 0.9f, 1};
+    const auto cached = Render();
+    EXPECT_TRUE(renderer().stats().fromStillCache) << "a new look alone keeps the cached room";
+    EXPECT_GT(renderer().stats().drawCalls, drawsFromCache) << "the ball is drawn over the room";
+    renderer().settings().cacheStillView = false;
+    const auto whole = Render();
+    renderer().settings().cacheStillView = true;
+    int differing = 0;
+    EXPECT_LT(MaxDifference(*cached, *whole, &differing), 24);
+    EXPECT_LT(differing, kWidth * kHeight / 200);
+    const glm::vec3 ballAt = camera->WorldToScreenPoint({0.8f, -0.2f, -0.5f});
+    EXPECT_GT(At(*cached, ballAt.x, ballAt.y).b, At(*cached, ballAt.x, ballAt.y).r);
+    // Once it has rested a while it goes back into the cached room.
+    for (int i = 0; i < np::gl::ScenePass::kStillFrames + np::gl::StillViewCache::kTakeInAfterFrames + 2; ++i) {
+        Render();
+    }
+    EXPECT_TRUE(renderer().stats().fromStillCache);
+    EXPECT_EQ(renderer().stats().drawCalls, drawsFromCache);
+    EXPECT_GT(At(*Render(), ballAt.x, ballAt.y).b, 150);
+}
+
+TEST_F(StillViewCacheTest, AMovingCameraIsDrawnSmallerAndTheRoomIsCachedAgainAsSoonAsItStops) {
+    BuildRoom();
+    renderer().settings().renderScale = 0.67f;
+    Settle();
+    ASSERT_TRUE(renderer().stats().fromStillCache);
+    struct Step {
+        float x;      // where the camera is this frame
+        bool scaled;  // drawn smaller
+        bool cached;
+    };
+    const Step steps[] = {
+        {-0.2f, false, false},  // one change is a cut: full size
+        {-0.4f, true, false},   // on the move
+        {-0.6f, true, false},
+        {-0.6f, false, true},   // it stops: full size, and the room cached at once
+        {-0.6f, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.x);
+        camera->transform().SetPosition({step.x, 1, -6});
+        const auto picture = Render();
+        EXPECT_EQ(renderer().stats().motionScaled, step.scaled);
+        EXPECT_EQ(renderer().stats().fromStillCache, step.cached);
+        // Smaller or not, the picture fills the window: the ball is where the camera sees it.
+        const glm::vec3 ballAt = camera->WorldToScreenPoint({0.8f, -0.2f, -0.5f});
+        EXPECT_GT(At(*picture, ballAt.x, ballAt.y).r, 150) << Describe(At(*picture, ballAt.x, ballAt.y));
+        const glm::vec3 corner(kWidth - 2.0f, kHeight - 2.0f, 0.0f);
+        EXPECT_TRUE(Near(At(*picture, corner.x, corner.y), {0.1f, 0.2f, 0.7f, 1}, 40))
+            << "the top-right corner shows the background, not a stale edge " << Describe(At(*picture, corner.x, corner.y));
     }
 }
 

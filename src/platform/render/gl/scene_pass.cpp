@@ -169,7 +169,7 @@ bool ScenePass::InStillSubset(const RenderObject& object) {
 
 void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
                            const CameraView& view, const ShadowState& shadow, const GpuTextureCache& textures,
-                           PassStats& stats, Subset subset) {
+                           PassStats& stats, const std::vector<std::uint8_t>* only) {
     ++cameraStamp_;
     opaque_.clear();
     transparent_.clear();
@@ -181,7 +181,7 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
         const RenderObject& object = scene.objects[i];
         const GpuMesh* mesh = meshes[i];
         if (!mesh) continue;
-        if (subset != Subset::All && InStillSubset(object) != (subset == Subset::StillOpaque)) continue;
+        if (only && !(*only)[i]) continue;
         if (object.layer >= 0 && object.layer < 32 && !(view.cullingMask & (1 << object.layer))) continue;
         if (object.cullable && !frustum.Intersects(object.worldBounds)) {
             ++stats.culled;

@@ -61,15 +61,14 @@ public:
     // Frames an object must hold still before it is drawn into the cached room.
     static constexpr int kStillFrames = 20;
 
-    // Which objects a pass draws: all of them, only the opaque ones holding still (the
-    // cached room), or the rest.
-    enum class Subset { All, StillOpaque, MovingAndTransparent };
+    // Opaque and holding still: fit to be kept in the cached room.
     static bool InStillSubset(const RenderObject& object);
 
     // `meshes` holds, for each object of the scene, its prepared GPU mesh (null: not drawn).
+    // `only`, when given, says per object whether to draw it (the rest are left out).
     void DrawCamera(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes, const CameraView& view,
                     const ShadowState& shadow, const GpuTextureCache& textures, PassStats& stats,
-                    Subset subset = Subset::All);
+                    const std::vector<std::uint8_t>* only = nullptr);
     // An object (index into the scene) to lay the moving shadows over, within a rectangle of
     // the bound target (x, y, width, height).
     struct ShadowOverlayItem {

@@ -352,12 +352,15 @@ const char* const kOverlayVertex = R"GLSL(
 layout(location = 0) in vec2 aPosition;  // window pixels, origin bottom left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;  // 0 picture, 1 glyph coverage, 2 plain colour
 uniform vec2 uPixelToClip;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vMode;
 void main() {
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = aColor;
+    vMode = aMode;
     gl_Position = vec4(aPosition * uPixelToClip - 1.0, 0.0, 1.0);
 }
 )GLSL";
@@ -365,27 +368,36 @@ void main() {
 const char* const kOverlayFragment = R"GLSL(
 in vec2 vUv;
 in vec4 vColor;
-#if defined(TEXTURED) || defined(COVERAGE)
-uniform sampler2D uTexture;
+flat in float vMode;
+#ifdef PICTURE
+uniform sampler2D uPicture;  // unit 0: the picture atlas or a picture of its own
+#endif
+#ifdef COVERAGE
+uniform sampler2D uCoverage;  // unit 1: font glyphs, coverage in red
 #endif
 out vec4 fragColor;
 void main() {
-#if defined(COVERAGE)
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
-#elif defined(TEXTURED)
-    fragColor = vColor * texture(uTexture, vUv);
-#else
+    // The software rasteriser runs both sides of a branch and every lookup, so a draw's program
+    // holds only the lookups its quads need (PICTURE, COVERAGE) and picks the result per quad.
     fragColor = vColor;
+#ifdef PICTURE
+    vec4 picture = texture(uPicture, vUv);
+    if (vMode < 0.5) fragColor *= picture;
+#endif
+#ifdef COVERAGE
+    float coverage = texture(uCoverage, vUv).r;
+    if (vMode > 0.5 && vMode < 1.5) fragColor.a *= coverage;
 #endif
 }
 )GLSL";
 
 const char* const kResolveVertex = R"GLSL(
+uniform vec2 uUvScale;  // the part of the 3D picture drawn this frame
 out vec2 vUv;
 void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
+    vUv = p * uUvScale;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )GLSL";
@@ -394,6 +406,7 @@ const char* const kResolveFragment = R"GLSL(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;  // one texel of the 3D picture
+uniform vec2 uUvMax;  // the last texel centre drawn this frame: what lies beyond is stale
 out vec4 fragColor;
 #ifdef FXAA
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
@@ -402,11 +415,12 @@ void main() {
 #ifdef FXAA
     // Edge-directed smoothing: blur along the edge direction found from the luma of the
     // diagonal neighbours, only where the local contrast says there is an edge.
-    vec3 m = texture(uScene, vUv).rgb;
-    vec3 nw = texture(uScene, vUv + vec2(-0.5, 0.5) * uTexel).rgb;
-    vec3 ne = texture(uScene, vUv + vec2(0.5, 0.5) * uTexel).rgb;
-    vec3 sw = texture(uScene, vUv + vec2(-0.5, -0.5) * uTexel).rgb;
-    vec3 se = texture(uScene, vUv + vec2(0.5, -0.5) * uTexel).rgb;
+    vec2 uv = min(vUv, uUvMax);
+    vec3 m = texture(uScene, uv).rgb;
+    vec3 nw = texture(uScene, uv + vec2(-0.5, 0.5) * uTexel).rgb;
+    vec3 ne = texture(uScene, uv + vec2(0.5, 0.5) * uTexel).rgb;
+    vec3 sw = texture(uScene, uv + vec2(-0.5, -0.5) * uTexel).rgb;
+    vec3 se = texture(uScene, uv + vec2(0.5, -0.5) * uTexel).rgb;
     float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
     float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
     float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
@@ -418,13 +432,30 @@ void main() {
     float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-    vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    vec3 a = 0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb + texture(uScene, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
     float lb = Luma(b);
     fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 #else
-    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
+    fragColor = vec4(texture(uScene, min(vUv, uUvMax)).rgb, 1.0);
 #endif
+}
+)GLSL";
+
+// The kept interface picture (premultiplied) laid over the window, texel for pixel.
+const char* const kLayerVertex = R"GLSL(
+layout(location = 0) in vec2 aPosition;  // window pixels, origin bottom left
+uniform vec2 uPixelToClip;
+void main() {
+    gl_Position = vec4(aPosition * uPixelToClip - 1.0, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kLayerFragment = R"GLSL(
+uniform sampler2D uLayer;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
 }
 )GLSL";
 

@@ -19,11 +19,14 @@ extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 
-// The 2D interface in window pixels; TEXTURED, COVERAGE (font glyphs) or a plain colour.
+// The 2D interface in window pixels: a picture, font glyph coverage or a plain colour per quad;
+// PICTURE and COVERAGE add the lookups of texture units 0 and 1.
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 
 // Copies the 3D picture to the window (scaled linearly), with FXAA when defined.
+extern const char* const kLayerVertex;
+extern const char* const kLayerFragment;
 extern const char* const kResolveVertex;
 extern const char* const kResolveFragment;
 

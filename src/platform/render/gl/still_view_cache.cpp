@@ -6,14 +6,12 @@
 
 namespace np::gl {
 
-std::uint64_t StillViewCache::Key(const RenderScene& scene, const CameraView& view, const ShadowState& shadow,
-                                  const ShadowMap& shadowMap, glm::ivec4 rect, glm::vec3 background) const {
+std::uint64_t StillViewCache::ViewKey(const RenderScene& scene, const CameraView& view, const ShadowState& shadow,
+                                      const ShadowMap& shadowMap, glm::vec3 background) const {
     RenderHash h;
     h.Add(view.viewProjection);
     h.Add(view.position);
     h.Add(view.cullingMask);
-    h.Add(rect.z);
-    h.Add(rect.w);
     h.Add(background);
     const RenderLights& l = scene.lights;
     h.Add(l.hasKey);
@@ -31,65 +29,116 @@ std::uint64_t StillViewCache::Key(const RenderScene& scene, const CameraView& vi
         h.Add(l.pointRange[i]);
         h.Add(l.pointColor[i]);
     }
+    // (Not the soft edge: the picture is always drawn with it.)
     h.Add(shadow.active);
-    h.Add(shadow.soft);
     if (shadow.active) h.Add(shadowMap.staticHash());
-    for (const RenderObject& o : scene.objects) {
-        if (!ScenePass::InStillSubset(o)) continue;
-        h.Add(o.renderer);
-        h.Add(o.appearance);
-    }
     return h.value;
+}
+
+bool StillViewCache::Sort(const RenderScene& scene, int* restingOutside) {
+    ++frame_;
+    *restingOutside = 0;
+    const size_t n = scene.objects.size();
+    fromPicture_.assign(n, 0);
+    onTop_.assign(n, 1);
+    size_t seen = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const RenderObject& o = scene.objects[i];
+        const auto it = kept_.find(o.renderer);
+        if (it == kept_.end()) {
+            if (ScenePass::InStillSubset(o)) ++*restingOutside;
+            continue;
+        }
+        Kept& k = it->second;
+        if (k.seenFrame != frame_) ++seen;
+        k.seenFrame = frame_;
+        // Moved, reshaped, turned see-through or onto another layer: the picture shows it
+        // where it no longer is.
+        if (o.silhouette != k.silhouette || o.layer != k.layer || o.transparent) return false;
+        if (o.appearance == k.appearance) {
+            fromPicture_[i] = 1;
+            onTop_[i] = 0;
+        } else if (ScenePass::InStillSubset(o)) {
+            ++*restingOutside;  // a new look that has come to rest: worth taking in
+        }
+    }
+    // Something in the picture has gone (destroyed, hidden, switched off).
+    return seen == kept_.size();
+}
+
+bool StillViewCache::Build(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
+                           const CameraView& view, const ShadowState& shadow, const GpuTextureCache& textures,
+                           glm::ivec4 rect, glm::vec3 background, ScenePass& pass, PassStats& stats) {
+    std::string error;
+    if (!picture_.Ensure(Framebuffer::Kind::ColorAndDepth, rect.z, rect.w, GL_RGBA8, GL_DEPTH_COMPONENT24, &error)) {
+        Log::Error("renderer: cached room: " + error + "; drawing every frame whole");
+        return false;
+    }
+    kept_.clear();
+    std::vector<std::uint8_t>& still = fromPicture_;
+    still.assign(scene.objects.size(), 0);
+    for (size_t i = 0; i < scene.objects.size(); ++i) {
+        const RenderObject& o = scene.objects[i];
+        if (!ScenePass::InStillSubset(o)) continue;
+        still[i] = 1;
+        kept_[o.renderer] = {o.appearance, o.silhouette, o.layer, 0};
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, picture_.fbo());
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, rect.z, rect.w);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Their own shadows come from the still casters only; the moving ones are laid over each
+    // frame. Drawn once, so the wider soft edge costs nothing per frame.
+    ShadowState stillShadow = shadow;
+    stillShadow.dynamicTexture = 0;
+    stillShadow.soft = true;
+    pass.DrawCamera(scene, meshes, view, stillShadow, textures, stats, &still);
+    restingFrames_ = 0;
+    return true;
 }
 
 void StillViewCache::Draw(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
                           const CameraView& view, const ShadowState& shadow, const ShadowMap& shadowMap,
                           const GpuTextureCache& textures, glm::ivec4 rect, const Framebuffer& target,
-                          glm::vec3 background,
-                          ScenePass& pass, PassStats& stats, bool* fromCache) {
+                          glm::vec3 background, ScenePass& pass, PassStats& stats, bool* fromCache) {
     *fromCache = false;
-    const std::uint64_t key = Key(scene, view, shadow, shadowMap, rect, background);
-    const bool wantedTwice = key == lastKey_;
-    lastKey_ = key;
-    glViewport(rect.x, rect.y, rect.z, rect.w);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.x, rect.y, rect.z, rect.w);
-    glDepthMask(GL_TRUE);
-    if (!(valid_ && key == key_) && !wantedTwice) {
-        // The view is on the move: draw everything, keep nothing.
-        glClearColor(background.r, background.g, background.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        pass.DrawCamera(scene, meshes, view, shadow, textures, stats);
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    if (!(valid_ && key == key_)) {
-        // The view has held: draw the still objects into the cache, once. Their own shadows
-        // come from the still casters only; the moving ones are laid over each frame.
-        std::string error;
-        if (!picture_.Ensure(Framebuffer::Kind::ColorAndDepth, rect.z, rect.w, GL_RGBA8, GL_DEPTH_COMPONENT24, &error)) {
-            Log::Error("renderer: cached room: " + error + "; drawing every frame whole");
-            valid_ = false;
+    // The picture's size is left out of the test for a view that has held: the first frame
+    // after a camera move (drawn smaller while moving) builds the cache at once.
+    const std::uint64_t viewKey = ViewKey(scene, view, shadow, shadowMap, background);
+    const bool viewHeld = viewKey == lastKey_;
+    lastKey_ = viewKey;
+    RenderHash sized;
+    sized.Add(viewKey);
+    sized.Add(rect.z);
+    sized.Add(rect.w);
+    const std::uint64_t key = sized.value;
+
+    int restingOutside = 0;
+    bool usable = valid_ && key == key_ && Sort(scene, &restingOutside);
+    restingFrames_ = restingOutside > 0 ? restingFrames_ + 1 : 0;
+    if (usable && restingFrames_ > kTakeInAfterFrames) usable = false;
+    if (!usable) {
+        valid_ = false;
+        if (!viewHeld || !Build(scene, meshes, view, shadow, textures, rect, background, pass, stats)) {
+            // The view is on the move (or there is no picture to keep): draw everything.
+            glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
+            glViewport(rect.x, rect.y, rect.z, rect.w);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(rect.x, rect.y, rect.z, rect.w);
+            glDepthMask(GL_TRUE);
             glClearColor(background.r, background.g, background.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             pass.DrawCamera(scene, meshes, view, shadow, textures, stats);
             glDisable(GL_SCISSOR_TEST);
             return;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, picture_.fbo());
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, rect.z, rect.w);
-        glClearColor(background.r, background.g, background.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ShadowState still = shadow;
-        still.dynamicTexture = 0;
-        still.soft = true;  // drawn once, so the wider soft edge costs nothing per frame
-        pass.DrawCamera(scene, meshes, view, still, textures, stats, ScenePass::Subset::StillOpaque);
-        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
         key_ = key;
         valid_ = true;
+        Sort(scene, &restingOutside);
     }
-    // The still room, colour and depth, then what moves on top.
+    // The still room, colour and depth, then the rest on top: what moves, what is see-through,
+    // and what looks different from its picture (drawn exactly over its old self).
     glDisable(GL_SCISSOR_TEST);
     picture_.CopyTo(target, rect.x, rect.y, rect.z, rect.w);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
@@ -97,13 +146,13 @@ void StillViewCache::Draw(const RenderScene& scene, const std::vector<const GpuM
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.x, rect.y, rect.z, rect.w);
     *fromCache = true;
-    pass.DrawCamera(scene, meshes, view, shadow, textures, stats, ScenePass::Subset::MovingAndTransparent);
+    pass.DrawCamera(scene, meshes, view, shadow, textures, stats, &onTop_);
     if (shadow.active && shadow.dynamicTexture) {
         overlay_.clear();
         const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
         for (size_t i = 0; i < scene.objects.size(); ++i) {
             const RenderObject& o = scene.objects[i];
-            if (!meshes[i] || !ScenePass::InStillSubset(o) || !o.renderer->receiveShadows) continue;
+            if (!meshes[i] || !fromPicture_[i] || !o.renderer->receiveShadows) continue;
             if (o.layer >= 0 && o.layer < 32 && !(view.cullingMask & (1 << o.layer))) continue;
             if (o.cullable && !frustum.Intersects(o.worldBounds)) continue;
             // Only where the shadows can land: the room's big surfaces (floor, walls) would
