@@ -38,10 +38,10 @@ std::shared_ptr<np::Texture> Pattern(int id, int width, int height, np::Texture:
     auto t = std::make_shared<np::Texture>("Picture " + std::to_string(id), width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            t->SetPixel(x, y,
-                        {static_cast<std::uint8_t>((x * 67 + id * 23) % 256), static_cast<std::uint8_t>((y * 41 + id * 59) % 256),
-                         static_cast<std::uint8_t>((x * y * 13 + id * 101) % 256),
-                         static_cast<std::uint8_t>(150 + ((x + y) % 4) * 35)});
+            t->SetPixel(x, y, {static_cast<std::uint8_t>((x * 67 + id * 23) % 256),
+                               static_cast<std::uint8_t>((y * 41 + id * 59) % 256),
+                               static_cast<std::uint8_t>((x * y * 13 + id * 101) % 256),
+                               static_cast<std::uint8_t>(150 + ((x + y) % 4) * 35)});
         }
     }
     t->wrap = wrap;
@@ -136,7 +136,9 @@ TEST_F(OverlayAtlasTest, PicturesColoursAndTextShareOneDrawAndMatchEachPictureDr
         if (i % 5 == 2) {  // turned by 30 degrees about its centre
             const glm::vec2 c = (q.corners[0] + q.corners[2]) * 0.5f;
             const float s = 0.5f, co = 0.8660254f;
-            for (glm::vec2& p : q.corners) p = c + glm::vec2(co * (p.x - c.x) - s * (p.y - c.y), s * (p.x - c.x) + co * (p.y - c.y));
+            for (glm::vec2& p : q.corners) {
+                p = c + glm::vec2(co * (p.x - c.x) - s * (p.y - c.y), s * (p.x - c.x) + co * (p.y - c.y));
+            }
         }
         if (i % 4 == 3) q.color = {1.0f, 0.8f, 0.6f, 0.9f};
         add(q, picture, copy);
@@ -202,7 +204,8 @@ TEST_F(OverlayAtlasTest, PicturesColoursAndTextShareOneDrawAndMatchEachPictureDr
         {"the outermost pixel at the other corner", c0 + glm::vec2(26.0f, 0.0f), kBottomRight},
     };
     for (const Probe& p : probes) {
-        EXPECT_TRUE(Same(At(*shot, p.at.x, p.at.y), p.expected, 1)) << p.what << ": " << Describe(At(*shot, p.at.x, p.at.y));
+        const np::Rgba8 seen = At(*shot, p.at.x, p.at.y);
+        EXPECT_TRUE(Same(seen, p.expected, 1)) << p.what << ": " << Describe(seen);
     }
 }
 
@@ -276,7 +279,8 @@ TEST_F(OverlayAtlasTest, MorePicturesThanTheAtlasHoldsStillAllDraw) {
     };
     auto check = [&](const np::Texture& shot, int set) {
         for (int i = 0; i < 30; ++i) {
-            const glm::vec2 centre(40.0f + static_cast<float>(i % 6) * 80.0f, 40.0f + static_cast<float>(i / 6) * 80.0f);
+            const glm::vec2 centre(40.0f + static_cast<float>(i % 6) * 80.0f,
+                                   40.0f + static_cast<float>(i / 6) * 80.0f);
             EXPECT_TRUE(Same(At(shot, centre.x, centre.y), colourOf(set, i), 2))
                 << "picture " << i << " of set " << set << ": " << Describe(At(shot, centre.x, centre.y));
         }

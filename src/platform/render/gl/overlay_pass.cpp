@@ -34,7 +34,8 @@ bool WantsAtlas(const Quad2D& q) {
 }  // namespace
 
 bool OverlayPass::Init(std::string* error) {
-    const char* defines[4] = {"", "#define PICTURE 1\n", "#define COVERAGE 1\n", "#define PICTURE 1\n#define COVERAGE 1\n"};
+    const char* defines[4] = {"", "#define PICTURE 1\n", "#define COVERAGE 1\n",
+                              "#define PICTURE 1\n#define COVERAGE 1\n"};
     const char* names[4] = {"overlay colour", "overlay pictures", "overlay text", "overlay pictures and text"};
     for (int i = 0; i < 4; ++i) {
         if (!programs_[i].Build(names[i], defines[i], shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {

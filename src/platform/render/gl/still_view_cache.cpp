@@ -117,7 +117,7 @@ void StillViewCache::Draw(const RenderScene& scene, const std::vector<const GpuM
     int restingOutside = 0;
     bool usable = valid_ && key == key_ && Sort(scene, &restingOutside);
     restingFrames_ = restingOutside > 0 ? restingFrames_ + 1 : 0;
-    if (usable && restingFrames_ > kTakeInAfterFrames) usable = false;
+    if (usable && (restingFrames_ > kTakeInAfterFrames || restingOutside >= kTakeInAtOnce)) usable = false;
     if (!usable) {
         valid_ = false;
         if (!viewHeld || !Build(scene, meshes, view, shadow, textures, rect, background, pass, stats)) {

@@ -24,15 +24,17 @@ namespace np::gl {
 //
 // An object in the picture whose look changes without moving (paint landing on a nail) is
 // simply drawn over its old self from then on; one that moves, changes shape or goes away
-// makes the picture stale. Objects that come to rest are taken into the picture after a
+// makes the picture stale. A few objects that come to rest are taken into the picture after a
 // while, not at once, so a run of small changes does not redraw the room each time.
 //
 // When the view keeps changing (a camera move), the cache steps aside and frames are drawn
 // whole; it is rebuilt as soon as the view holds for a frame.
 class StillViewCache {
 public:
-    // Frames that objects come to rest wait before the picture is drawn again with them in it.
+    // Frames that objects come to rest wait before the picture is drawn again with them in it;
+    // as many as this at once (a scene that has just settled) are taken in straight away.
     static constexpr int kTakeInAfterFrames = 90;
+    static constexpr int kTakeInAtOnce = 16;
 
     // Draws one camera into the bound target's rectangle `rect`, from the cache when it can.
     // `target` is the frame's 3D picture, bound (the cache copies into it).
