@@ -419,14 +419,14 @@ bool StartGame(benchmark::State& state, std::uint32_t seed, const char* tag, App
 
 // The game's render settings at a render scale given in percent; NP_BENCH_NO_SHADOWS,
 // NP_BENCH_NO_STILL_VIEW and NP_BENCH_NO_MOTION_SCALE switch those off to measure what they
-// cost.
+// cost; NP_BENCH_MOTION_SCALE=X tries another scale for camera glides.
 void UseBenchSettings(np::Renderer& renderer, std::int64_t scalePercent) {
     renderer.settings() = np::RenderSettings();
     renderer.settings().renderScale = static_cast<float>(scalePercent) / 100.0f;
     if (std::getenv("NP_BENCH_NO_SHADOWS")) renderer.settings().shadows = false;
     if (std::getenv("NP_BENCH_NO_STILL_VIEW")) renderer.settings().cacheStillView = false;
     if (std::getenv("NP_BENCH_NO_MOTION_SCALE")) renderer.settings().motionScale = 1.0f;
-    if (const char* m = std::getenv("X_MOTION")) renderer.settings().motionScale = std::stof(m);
+    if (const char* m = std::getenv("NP_BENCH_MOTION_SCALE")) renderer.settings().motionScale = std::stof(m);
 }
 
 // The real "Gameplay" scene of the game's content: the customer seated across the table
