@@ -66,6 +66,7 @@ private:
     std::vector<LightBox> movingBoxes_[2];  // the casters as each moving map shows them
     mutable std::vector<glm::vec3> clipped_;
     glm::mat4 lightView_{1.0f};
+    glm::mat4 lightToWorld_{1.0f};
     std::uint64_t staticHash_ = 0;
 };
 
