@@ -430,10 +430,12 @@ void UseBenchSettings(np::Renderer& renderer, std::int64_t scalePercent) {
 }
 
 // The real "Gameplay" scene of the game's content: the customer seated across the table
-// (view 0), or, after Play, the hands close-up of the first treatment (view 1). Her head and
-// her hands sway every frame as an idle animation would move them, so they are redrawn each
-// frame with their shadows while the room comes from the cached still view. One simulated
-// step plus the drawn frame each iteration; the frame's render time is reported.
+// (view 0), or, after Play, the hands close-up of the first treatment (view 1). With move:0
+// her head and her hands sway every frame as an idle animation would move them, so they are
+// redrawn each frame with their shadows while the room comes from the cached still view. With
+// move:1 she holds still and the camera turns a little every frame, as in the glides between
+// the two views, so the whole room is drawn each frame. One simulated step plus the drawn
+// frame each iteration; the frame's render time is reported.
 void BM_RenderFrame_Gameplay(benchmark::State& state) {
     Offscreen& gpu = Offscreen::Get();
     if (!gpu.renderer) {
@@ -459,13 +461,25 @@ void BM_RenderFrame_Gameplay(benchmark::State& state) {
         state.SkipWithError("no customer in the gameplay scene");
         return;
     }
+    const bool cameraMoves = state.range(2) == 1;
+    np::GameObject* rig = session.engine().Find("CameraRig");
+    if (cameraMoves && !rig) {
+        state.SkipWithError("no camera rig in the gameplay scene");
+        return;
+    }
+    const glm::vec3 rigAngles = rig ? rig->transform().localEulerAngles() : glm::vec3(0.0f);
     std::vector<glm::vec3> home;
     for (np::Transform* t : movers) home.push_back(t->localPosition());
     int frame = 0;
+    int shadowRedraws = 0;
     auto step = [&](bool timed) {
         ++frame;
-        for (size_t k = 0; k < movers.size(); ++k) {
-            movers[k]->SetLocalPosition(home[k] + glm::vec3(0.03f * std::sin(frame * 0.2f), 0.0f, 0.0f));
+        if (cameraMoves) {
+            rig->transform().SetLocalEulerAngles(rigAngles + glm::vec3(0.0f, 0.4f * std::sin(0.2f * frame), 0.0f));
+        } else {
+            for (size_t k = 0; k < movers.size(); ++k) {
+                movers[k]->SetLocalPosition(home[k] + glm::vec3(0.03f * std::sin(frame * 0.2f), 0.0f, 0.0f));
+            }
         }
         double seconds = 0.0;
         session.Step(1.0 / 60.0, [&] {
@@ -474,7 +488,10 @@ void BM_RenderFrame_Gameplay(benchmark::State& state) {
             gpu.renderer->Finish();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         });
-        if (timed) state.SetIterationTime(seconds);
+        if (timed) {
+            state.SetIterationTime(seconds);
+            shadowRedraws += gpu.renderer->stats().shadowMapRendered;
+        }
         return seconds;
     };
     for (int i = 0; i < 30; ++i) step(false);  // the room settles into the cache
@@ -486,6 +503,8 @@ void BM_RenderFrame_Gameplay(benchmark::State& state) {
     state.counters["draws"] = gpu.renderer->stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(gpu.renderer->stats().triangles);
     state.counters["cached"] = gpu.renderer->stats().fromStillCache;
+    state.counters["motionScaled"] = gpu.renderer->stats().motionScaled;
+    state.counters["shadowRedrawn"] = static_cast<double>(shadowRedraws) / static_cast<double>(state.iterations());
     state.counters["cpuMsPerFrame"] =
         (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(state.iterations());
     if (const char* shot = std::getenv("NP_BENCH_GAMEPLAY_SHOT"); shot && state.range(0) == 100) {
@@ -496,11 +515,13 @@ void BM_RenderFrame_Gameplay(benchmark::State& state) {
     std::filesystem::remove_all(options.dataDir, ignored);
 }
 BENCHMARK(BM_RenderFrame_Gameplay)
-    ->ArgNames({"scale", "view"})
-    ->Args({100, 0})
-    ->Args({67, 0})
-    ->Args({100, 1})
-    ->Args({67, 1})
+    ->ArgNames({"scale", "view", "move"})
+    ->Args({100, 0, 0})
+    ->Args({67, 0, 0})
+    ->Args({100, 1, 0})
+    ->Args({67, 1, 0})
+    ->Args({100, 0, 1})
+    ->Args({67, 0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

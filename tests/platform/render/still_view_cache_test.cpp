@@ -172,11 +172,13 @@ TEST_F(StillViewCacheTest, AMovingCameraIsDrawnSmallerAndTheRoomIsCachedAgainAsS
         bool cached;
     };
     const Step steps[] = {
-        {-0.2f, false, false},  // one change is a cut: full size
+        {-0.2f, false, true},   // one change is a cut: full size, and cached at once
         {-0.4f, true, false},   // on the move
         {-0.6f, true, false},
         {-0.6f, false, true},   // it stops: full size, and the room cached at once
         {-0.6f, false, true},
+        {-1.0f, false, true},   // another cut
+        {-1.0f, false, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.x);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/render/blend_shapes.h"
 #include "platform/render/mesh.h"
@@ -85,12 +86,20 @@ void UploadIndices(const Mesh& mesh, GpuMesh& gpu) {
         GpuMesh::Range range;
         range.first = static_cast<GLsizei>(indices.size());
         const auto& tris = mesh.triangles(s);
+        const auto& positions = mesh.vertices();
+        glm::vec3 low(std::numeric_limits<float>::max());
+        glm::vec3 high(-std::numeric_limits<float>::max());
         // Whole triangles with every corner in range; a bad index would read past the buffer.
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
             if (tris[i] >= vertexCount || tris[i + 1] >= vertexCount || tris[i + 2] >= vertexCount) continue;
             indices.insert(indices.end(), {tris[i], tris[i + 1], tris[i + 2]});
+            for (size_t k = i; k < i + 3; ++k) {
+                low = glm::min(low, positions[tris[k]]);
+                high = glm::max(high, positions[tris[k]]);
+            }
         }
         range.count = static_cast<GLsizei>(indices.size()) - range.first;
+        if (range.count > 0) range.center = 0.5f * (low + high);
         gpu.subMeshes.push_back(range);
     }
     glBindVertexArray(gpu.vao);

@@ -22,6 +22,10 @@ struct GpuMesh {
     struct Range {
         GLsizei first = 0;  // in indices
         GLsizei count = 0;
+        // Middle of the sub-mesh's box in the mesh's own space: opaque parts are drawn
+        // nearest first by it, so a table top hides its own legs and trim before they are
+        // shaded, which the whole object's middle cannot tell apart.
+        glm::vec3 center{0.0f};
     };
     GLuint vao = 0;
     GLuint vbo = 0;

@@ -187,14 +187,19 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
             ++stats.culled;
             continue;
         }
-        const float depth = glm::dot(object.worldBounds.center - view.position, view.forward);
+        const float objectDepth = glm::dot(object.worldBounds.center - view.position, view.forward);
         int points[2];
         PickLamps(scene.lights, object.worldBounds, points);
         const auto& materials = object.renderer->sharedMaterials();
         const int subMeshes = std::min(static_cast<int>(mesh->subMeshes.size()), static_cast<int>(materials.size()));
         for (int s = 0; s < subMeshes; ++s) {
             const Material* m = materials[static_cast<size_t>(s)].get();
-            if (!m || mesh->subMeshes[static_cast<size_t>(s)].count == 0) continue;
+            const GpuMesh::Range& range = mesh->subMeshes[static_cast<size_t>(s)];
+            if (!m || range.count == 0) continue;
+            // See-through parts keep their object's order (a bottle's glass over its polish).
+            const glm::vec3 center = glm::vec3(object.model * glm::vec4(range.center, 1.0f));
+            const float depth =
+                m->isTransparent() ? objectDepth : glm::dot(center - view.position, view.forward);
             unsigned features = points[0] >= 0 ? kLitPointLights : 0u;
             if (m->mainTexture && textures.Find(m->mainTexture.get())) features |= kLitMainTexture;
             const bool paint = m->paintLayer && textures.Find(m->paintLayer.get());

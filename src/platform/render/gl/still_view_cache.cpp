@@ -104,10 +104,14 @@ void StillViewCache::Draw(const RenderScene& scene, const std::vector<const GpuM
                           glm::vec3 background, ScenePass& pass, PassStats& stats, bool* fromCache) {
     *fromCache = false;
     // The picture's size is left out of the test for a view that has held: the first frame
-    // after a camera move (drawn smaller while moving) builds the cache at once.
+    // after a camera move (drawn smaller while moving) builds the cache at once. A single
+    // change of view (a cut to the hands, a new treatment's camera) is cached at once too, as
+    // the view almost always holds after it; only a view that keeps changing is drawn whole.
     const std::uint64_t viewKey = ViewKey(scene, view, shadow, shadowMap, background);
     const bool viewHeld = viewKey == lastKey_;
+    const bool cut = !viewHeld && !viewChangedBefore_;
     lastKey_ = viewKey;
+    viewChangedBefore_ = !viewHeld;
     RenderHash sized;
     sized.Add(viewKey);
     sized.Add(rect.z);
@@ -120,7 +124,7 @@ void StillViewCache::Draw(const RenderScene& scene, const std::vector<const GpuM
     if (usable && (restingFrames_ > kTakeInAfterFrames || restingOutside >= kTakeInAtOnce)) usable = false;
     if (!usable) {
         valid_ = false;
-        if (!viewHeld || !Build(scene, meshes, view, shadow, textures, rect, background, pass, stats)) {
+        if (!(viewHeld || cut) || !Build(scene, meshes, view, shadow, textures, rect, background, pass, stats)) {
             // The view is on the move (or there is no picture to keep): draw everything.
             glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
             glViewport(rect.x, rect.y, rect.z, rect.w);

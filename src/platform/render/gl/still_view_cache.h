@@ -65,6 +65,7 @@ private:
     std::unordered_map<const MeshRenderer*, Kept> kept_;  // the objects in the picture
     std::uint64_t key_ = 0;      // the view and size the picture shows
     std::uint64_t lastKey_ = 0;  // the view the last frame wanted, whatever its size
+    bool viewChangedBefore_ = false;
     bool valid_ = false;
     std::uint64_t frame_ = 0;
     int restingFrames_ = 0;  // frames objects at rest have waited outside the picture
