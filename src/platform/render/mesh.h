@@ -61,6 +61,14 @@ public:
     void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f), int subMesh = 0);
 
     std::shared_ptr<Mesh> Clone() const { return std::make_shared<Mesh>(*this); }
+    // A lighter mesh of the same shape (fewer divisions round and along it), for pictures
+    // that cannot show the difference: shadow maps and a camera on the move. Null once this
+    // mesh has changed since it was given one (a cut nail, a rebuilt shape).
+    std::shared_ptr<Mesh> coarser() const { return coarser_ && coarserAt_ == revision_ ? coarser_ : nullptr; }
+    void SetCoarser(std::shared_ptr<Mesh> coarse) {
+        coarser_ = std::move(coarse);
+        coarserAt_ = revision_;
+    }
     // Counts every change, so the GPU copy knows when it is stale.
     std::uint64_t revision() const { return revision_; }
 
@@ -77,6 +85,8 @@ private:
     Bounds bounds_;
     std::uint64_t revision_ = 0;
     bool dynamic_ = false;
+    std::shared_ptr<Mesh> coarser_;
+    std::uint64_t coarserAt_ = 0;
 };
 
 }  // namespace np

@@ -74,6 +74,11 @@ struct Renderer::Impl {
     std::unordered_map<const RenderTexture*, Target> targets;
     RenderScene gathered;
     std::vector<const gl::GpuMesh*> prepared;
+    // Each object's coarser mesh where it has one, else the same as `prepared`: what the
+    // cameras draw while the main view is on the move. (Shadow maps keep the full meshes: a
+    // coarse caster shades its own finer surface in facets, on a neck for one.)
+    std::vector<const gl::GpuMesh*> coarse;
+    const std::vector<const gl::GpuMesh*>* cameraMeshes = &prepared;
     std::vector<gl::CameraView> views;
     std::int64_t frame = 0;
     glm::ivec2 lastScreen{1, 1};
@@ -115,11 +120,14 @@ struct Renderer::Impl {
     void Prepare(const std::vector<const DrawList2D*>& overlays, RenderStats& stats) {
         gl::UploadStats uploads;
         prepared.assign(gathered.objects.size(), nullptr);
+        coarse.assign(gathered.objects.size(), nullptr);
+        cameraMeshes = &prepared;
         for (size_t i = 0; i < gathered.objects.size(); ++i) {
             const RenderObject& o = gathered.objects[i];
-            prepared[i] = o.renderer->hasBlendShapeWeights() && o.mesh->blendShapeCount() > 0
-                              ? meshes.PrepareBlended(*o.renderer, o.mesh, uploads)
-                              : meshes.Prepare(o.mesh, uploads);
+            const bool blended = o.renderer->hasBlendShapeWeights() && o.mesh->blendShapeCount() > 0;
+            prepared[i] = blended ? meshes.PrepareBlended(*o.renderer, o.mesh, uploads) : meshes.Prepare(o.mesh, uploads);
+            const std::shared_ptr<Mesh> lighter = blended ? nullptr : o.mesh->coarser();
+            coarse[i] = lighter ? meshes.Prepare(lighter, uploads) : prepared[i];
             for (const auto& m : o.renderer->sharedMaterials()) {
                 if (!m) continue;
                 if (m->mainTexture) textures.Prepare(m->mainTexture, uploads);
@@ -155,7 +163,7 @@ struct Renderer::Impl {
         if (rect.z <= 0 || rect.w <= 0) return;
         gl::PassStats pass;
         const Color& c = camera.backgroundColor;
-        stillView.Draw(gathered, prepared, view, shadowState, shadow, textures, rect, target, glm::vec3(c.r, c.g, c.b),
+        stillView.Draw(gathered, *cameraMeshes, view, shadowState, shadow, textures, rect, target, glm::vec3(c.r, c.g, c.b),
                        scene, pass, &stats.fromStillCache);
         glViewport(rect.x, rect.y, rect.z, rect.w);
         glEnable(GL_SCISSOR_TEST);
@@ -184,7 +192,7 @@ struct Renderer::Impl {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         gl::PassStats pass;
-        scene.DrawCamera(gathered, prepared, view, shadowState, textures, pass);
+        scene.DrawCamera(gathered, *cameraMeshes, view, shadowState, textures, pass);
         particles.Draw(view, pass);
         glDisable(GL_SCISSOR_TEST);
         stats.drawCalls += pass.drawCalls;
@@ -295,6 +303,10 @@ void Renderer::RemoveOverlay(const DrawList2D& list) {
     overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), &list), overlays_.end());
 }
 
+// How much further off the surface the shadow is looked up while the camera moves (in units
+// of the still frames' offset).
+constexpr float kMovingShadowOffset = 3.0f;
+
 void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
     const auto start = std::chrono::steady_clock::now();
     Impl& d = *impl_;
@@ -319,7 +331,12 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
     const bool moving = d.MainViewMoved();
     const float drawScale = moving ? std::clamp(scale * settings_.motionScale, 0.25f, scale) : scale;
     gl::ShadowState shadowState = d.UpdateShadow(settings_, stats_);
-    if (drawScale < scale) shadowState.soft = false;
+    if (drawScale < scale) {
+        shadowState.soft = false;
+        // The coarser meshes drawn on the move lie a little inside the full ones that cast
+        // the shadows: looked up further off the surface, they are not shaded by themselves.
+        shadowState.normalOffset *= kMovingShadowOffset;
+    }
 
     for (size_t i = 0; i < d.gathered.cameras.size(); ++i) {
         Camera& camera = *d.gathered.cameras[i];
@@ -350,6 +367,8 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
     const glm::ivec2 size3d =
         scaled ? glm::clamp(glm::ivec2(glm::round(glm::vec2(screen) * drawScale)), glm::ivec2(1), targetSize) : screen;
     if (!scaled) stats_.motionScaled = false;
+    // A moving picture cannot show the finer divisions either.
+    if (stats_.motionScaled) d.cameraMeshes = &d.coarse;
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneTarget.fbo() : 0);
     glViewport(0, 0, size3d.x, size3d.y);
     glClearColor(settings_.emptyColor.r, settings_.emptyColor.g, settings_.emptyColor.b, 1.0f);

@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "platform/render/gl/shadow_map.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/render/gl/still_view_cache.h"
 #include "render_test_scene.h"
 
@@ -163,9 +165,22 @@ TEST_F(StillViewCacheTest, ALookChangedInPlaceIsDrawnOverTheCachedRoomAndTakenIn
 
 TEST_F(StillViewCacheTest, AMovingCameraIsDrawnSmallerAndTheRoomIsCachedAgainAsSoonAsItStops) {
     BuildRoom();
+    // The ball has a lighter twin, drawn only while the camera moves.
+    auto& filter = *ball->GetComponent<np::MeshFilter>();
+    const auto fine = filter.sharedMesh();
+    std::shared_ptr<np::Mesh> twin = Sphere(0.6f);
+    const std::int64_t fineTriangles = static_cast<std::int64_t>(fine->triangles(0).size() / 3);
+    twin->SetTriangles(std::vector<std::uint32_t>(twin->triangles(0).begin(),
+                                                  twin->triangles(0).begin() + static_cast<std::ptrdiff_t>(fineTriangles / 2 * 3)));
+    fine->SetCoarser(twin);
     renderer().settings().renderScale = 0.67f;
     Settle();
     ASSERT_TRUE(renderer().stats().fromStillCache);
+    renderer().settings().cacheStillView = false;
+    Render();
+    const std::int64_t wholeTriangles = renderer().stats().triangles;
+    renderer().settings().cacheStillView = true;
+    Settle();
     struct Step {
         float x;      // where the camera is this frame
         bool scaled;  // drawn smaller
@@ -186,6 +201,10 @@ TEST_F(StillViewCacheTest, AMovingCameraIsDrawnSmallerAndTheRoomIsCachedAgainAsS
         const auto picture = Render();
         EXPECT_EQ(renderer().stats().motionScaled, step.scaled);
         EXPECT_EQ(renderer().stats().fromStillCache, step.cached);
+        // (Frames that also redraw the shadow map count its triangles too.)
+        if (step.scaled && !renderer().stats().shadowMapRendered) {
+            EXPECT_EQ(renderer().stats().triangles, wholeTriangles - (fineTriangles - fineTriangles / 2));
+        }
         // Smaller or not, the picture fills the window: the ball is where the camera sees it.
         const glm::vec3 ballAt = camera->WorldToScreenPoint({0.8f, -0.2f, -0.5f});
         EXPECT_GT(At(*picture, ballAt.x, ballAt.y).r, 150) << Describe(At(*picture, ballAt.x, ballAt.y));

@@ -33,19 +33,34 @@ std::map<std::string, PartMesh>& PartCache() {
     return cache;
 }
 
-std::shared_ptr<Mesh> ShapeMesh(const MeshPiece& piece) {
+// The piece's shape, or its coarser form (the same shape where it has none).
+std::shared_ptr<Mesh> ShapeMesh(const MeshPiece& piece, bool coarse) {
+    coarse = coarse && piece.build.makeCoarse;
+    const std::string key = coarse ? piece.key + "#coarse" : piece.key;
     {
         std::lock_guard<std::mutex> lock(CacheMutex());
-        auto it = ShapeCache().find(piece.key);
+        auto it = ShapeCache().find(key);
         if (it != ShapeCache().end()) return it->second;
     }
-    std::shared_ptr<Mesh> mesh = piece.build.make();
+    std::shared_ptr<Mesh> mesh = coarse ? piece.build.makeCoarse() : piece.build.make();
     std::lock_guard<std::mutex> lock(CacheMutex());
-    ShapeCache()[piece.key] = mesh;
+    ShapeCache()[key] = mesh;
     return mesh;
 }
 
-PartMesh Assemble(const PartRecipe& part) {
+// Whether a part's mesh gets a coarser twin: some of its shapes have one, and it has no shape
+// targets (blended meshes are drawn as they are).
+bool HasCoarserForm(const PartRecipe& part) {
+    if (!part.blendShapes.empty()) return false;
+    bool any = false;
+    for (const MeshPiece& piece : part.pieces) {
+        if (!ShapeMesh(piece, false)->blendShapes().empty()) return false;
+        any = any || piece.build.makeCoarse;
+    }
+    return any;
+}
+
+PartMesh Assemble(const PartRecipe& part, bool coarse) {
     PartMesh out;
     std::vector<glm::vec3> positions, normals;
     std::vector<glm::vec2> uvs;
@@ -57,7 +72,7 @@ PartMesh Assemble(const PartRecipe& part) {
     std::vector<std::vector<glm::vec3>> targetDeltas, targetNormals;
 
     for (const MeshPiece& piece : part.pieces) {
-        const std::shared_ptr<Mesh> base = ShapeMesh(piece);
+        const std::shared_ptr<Mesh> base = ShapeMesh(piece, coarse);
         const auto first = static_cast<std::uint32_t>(positions.size());
         const glm::mat3 linear(piece.transform);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
@@ -125,6 +140,7 @@ PartMesh Assemble(const PartRecipe& part) {
         mesh->AddBlendShape(MakeBlendShape(*mesh, target.name, DeformedPositions(*mesh, target.steps)));
     ApplyOccluders(*mesh, part.occluders);
     mesh->RecalculateBounds();
+    if (!coarse && HasCoarserForm(part)) mesh->SetCoarser(Assemble(part, true).mesh);
     out.mesh = mesh;
     return out;
 }
@@ -137,7 +153,7 @@ PartMesh ModelLibrary::AssembleMesh(const PartRecipe& part) {
         auto it = PartCache().find(part.meshKey);
         if (it != PartCache().end()) return it->second;
     }
-    PartMesh made = Assemble(part);
+    PartMesh made = Assemble(part, false);
     std::lock_guard<std::mutex> lock(CacheMutex());
     PartCache()[part.meshKey] = made;
     return made;

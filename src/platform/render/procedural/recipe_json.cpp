@@ -1,6 +1,8 @@
 #include "platform/render/procedural/recipe_json.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace np {
 
@@ -92,6 +94,14 @@ int ParamReader::Int(std::string_view key, int fallback, int min, int max) {
     const auto n = v->get<long long>();
     if (n < min || n > max) Fail(key, "must be from " + std::to_string(min) + " to " + std::to_string(max));
     return static_cast<int>(n);
+}
+
+int ParamReader::Divisions(std::string_view key, int fallback, int min, int max, int floor) {
+    const int n = Int(key, fallback, min, max);
+    if (detail_ >= 1.0f) return n;
+    const int coarse = std::max({min, std::min(n, floor), static_cast<int>(std::lround(static_cast<float>(n) * detail_))});
+    coarsened_ = coarsened_ || coarse < n;
+    return std::min(coarse, n);
 }
 
 bool ParamReader::Bool(std::string_view key, bool fallback) {

@@ -40,6 +40,13 @@ public:
     float Float(std::string_view key, float fallback);
     float PositiveFloat(std::string_view key, float fallback);  // > 0
     int Int(std::string_view key, int fallback, int min, int max);
+    // A count of divisions (segments round a shape, steps along a rounded edge): Int(), then
+    // times the reader's detail, never below `floor` (or the count itself when smaller).
+    int Divisions(std::string_view key, int fallback, int min, int max, int floor);
+    // Below 1, Divisions() asks for a coarser mesh of the same shape.
+    void SetDetail(float detail) { detail_ = detail; }
+    // Whether Divisions() gave a smaller count than the recipe's for any field.
+    bool coarsened() const { return coarsened_; }
     bool Bool(std::string_view key, bool fallback);
     std::string String(std::string_view key, const std::string& fallback);
     glm::vec2 Vec2(std::string_view key, glm::vec2 fallback);  // a number n means (n, n)
@@ -60,6 +67,8 @@ private:
     std::string file_;
     std::string path_;
     std::set<std::string, std::less<>> used_;
+    float detail_ = 1.0f;
+    bool coarsened_ = false;
 };
 
 // "#RRGGBB", "#RRGGBBAA", [r, g, b] or [r, g, b, a] (0..1). False when the value is none of these.

@@ -105,9 +105,8 @@ void PartParser::Pieces(ParamReader& owner, const nlohmann::json& piece, const s
     if (shape.empty()) r.Fail("shape", "missing field");
     nlohmann::json params = nlohmann::json::object();
     if (auto p = r.Raw("params")) params = *p;
-    ParamReader pr(params, file, JsonPathKey(path, "params"));
     MeshPiece base;
-    base.build = ParseShape(shape, pr, JsonPathKey(path, "shape"));
+    base.build = ParseShapeWithCoarse(shape, params, file, JsonPathKey(path, "params"), JsonPathKey(path, "shape"));
     base.key = shape + params.dump();
     // Materials: one for every slot, then slot by slot.
     std::string all = "Default";

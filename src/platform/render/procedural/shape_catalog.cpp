@@ -14,7 +14,18 @@ namespace {
 
 using Parser = ShapeBuild (*)(ParamReader&);
 
-int Segments(ParamReader& r, const char* key, int fallback) { return r.Int(key, fallback, 3, 256); }
+// Divisions round a shape and along its length or edges; a coarser form keeps at least these
+// many, so that a round thing stays round.
+constexpr int kRoundFloor = 8;
+constexpr int kLatitudeFloor = 4;  // rings from pole to pole
+constexpr int kAlongFloor = 2;
+// How many of the divisions the coarser form keeps.
+constexpr float kCoarseDetail = 0.5f;
+
+int Segments(ParamReader& r, const char* key, int fallback) { return r.Divisions(key, fallback, 3, 256, kRoundFloor); }
+int Steps(ParamReader& r, const char* key, int fallback, int min, int max) {
+    return r.Divisions(key, fallback, min, max, kAlongFloor);
+}
 
 ShapeBuild Ellipsoid(ParamReader& r, bool sphere) {
     EllipsoidParams p;
@@ -26,7 +37,7 @@ ShapeBuild Ellipsoid(ParamReader& r, bool sphere) {
         if (p.radii.x <= 0 || p.radii.y <= 0 || p.radii.z <= 0) r.FailHere("radii must be greater than 0");
     }
     p.segments = Segments(r, "segments", p.segments);
-    p.rings = r.Int("rings", p.rings, 2, 256);
+    p.rings = r.Divisions("rings", p.rings, 2, 256, kLatitudeFloor);
     p.latitude = r.Vec2("latitude", p.latitude);
     p.longitude = r.Vec2("longitude", p.longitude);
     return {[p] { return MakeEllipsoid(p); }};
@@ -39,7 +50,7 @@ ShapeBuild Capsule(ParamReader& r) {
     p.radius = r.PositiveFloat("radius", p.radius);
     p.height = r.Float("height", p.height);
     p.segments = Segments(r, "segments", p.segments);
-    p.rings = r.Int("rings", p.rings, 2, 64);
+    p.rings = r.Divisions("rings", p.rings, 2, 64, kLatitudeFloor);
     return {[p] { return MakeCapsule(p); }};
 }
 
@@ -50,7 +61,7 @@ ShapeBuild Frustum(ParamReader& r, bool cone) {
     p.height = r.PositiveFloat("height", p.height);
     p.round = r.Float("round", p.round);
     p.segments = Segments(r, "segments", p.segments);
-    p.roundSteps = r.Int("steps", p.roundSteps, 1, 32);
+    p.roundSteps = Steps(r, "steps", p.roundSteps, 1, 32);
     const std::string caps = r.String("caps", "both");
     if (caps != "both" && caps != "bottom" && caps != "top" && caps != "none")
         r.Fail("caps", "expected \"both\", \"bottom\", \"top\" or \"none\"");
@@ -84,7 +95,7 @@ ShapeBuild Lathe(ParamReader& r) {
     p.corners = r.Vec3List("profile");
     if (p.corners.size() < 2) r.Fail("profile", "needs at least two points");
     p.segments = Segments(r, "segments", p.segments);
-    p.roundSteps = r.Int("steps", p.roundSteps, 1, 32);
+    p.roundSteps = Steps(r, "steps", p.roundSteps, 1, 32);
     p.arc = r.Float("arc", p.arc);
     p.arcStart = r.Float("arcStart", p.arcStart);
     return {[p] { return MakeLathe(p); }};
@@ -98,7 +109,7 @@ ShapeBuild Tube(ParamReader& r) {
     for (float radius : p.radii)
         if (radius < 0.0f) r.Fail("radius", "must not be negative");
     p.segments = Segments(r, "segments", p.segments);
-    p.stepsPerSpan = r.Int("steps", p.stepsPerSpan, 1, 64);
+    p.stepsPerSpan = Steps(r, "steps", p.stepsPerSpan, 1, 64);
     const std::string caps = r.String("caps", "round");
     if (caps == "round") p.caps = TubeParams::Caps::Round;
     else if (caps == "flat") p.caps = TubeParams::Caps::Flat;
@@ -110,11 +121,11 @@ ShapeBuild Tube(ParamReader& r) {
 ShapeBuild Superellipse(ParamReader& r) {
     const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
     const float exponent = r.PositiveFloat("exponent", 4.0f);
-    const int points = r.Int("points", 48, 8, 512);
+    const int points = r.Divisions("points", 48, 8, 512, 16);
     SlabParams p;
     p.thickness = r.PositiveFloat("thickness", 0.1f);
     p.round = r.Float("round", 0.0f);
-    p.roundSteps = r.Int("steps", p.roundSteps, 1, 16);
+    p.roundSteps = Steps(r, "steps", p.roundSteps, 1, 16);
     return {[=]() mutable {
         p.outline = SuperellipseOutline(size * 0.5f, exponent, points);
         return MakeSlab(p);
@@ -124,11 +135,11 @@ ShapeBuild Superellipse(ParamReader& r) {
 ShapeBuild RoundedSlab(ParamReader& r) {
     const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
     const float radius = r.Float("radius", 0.1f);
-    const int steps = r.Int("steps", 4, 1, 32);
+    const int steps = Steps(r, "steps", 4, 1, 32);
     SlabParams p;
     p.thickness = r.PositiveFloat("thickness", 0.1f);
     p.round = r.Float("round", 0.0f);
-    p.roundSteps = r.Int("roundSteps", 3, 1, 16);
+    p.roundSteps = Steps(r, "roundSteps", 3, 1, 16);
     return {[=]() mutable {
         p.outline = RoundedRectOutline(size, radius, steps, 2);
         return MakeSlab(p);
@@ -146,7 +157,7 @@ ShapeBuild RoundedPlane(ParamReader& r) {
 
 ShapeBuild Disc(ParamReader& r) {
     const float radius = r.PositiveFloat("radius", 0.5f);
-    const int segments = Segments(r, "segments", 32);
+    const int segments = r.Int("segments", 32, 3, 256);
     const int rings = r.Int("rings", 3, 1, 64);
     return {[=] { return MakeOutlinePlane(SuperellipseOutline(glm::vec2(radius), 2.0f, segments), rings); }};
 }
@@ -298,6 +309,17 @@ ShapeBuild ParseShape(const std::string& shape, ParamReader& params, const std::
     }
     ShapeBuild build = it->second(params);
     params.Finish();
+    return build;
+}
+
+ShapeBuild ParseShapeWithCoarse(const std::string& shape, const nlohmann::json& params, const std::string& file,
+                                const std::string& paramsPath, const std::string& shapePath) {
+    ParamReader fine(params, file, paramsPath);
+    ShapeBuild build = ParseShape(shape, fine, shapePath);
+    ParamReader coarse(params, file, paramsPath);
+    coarse.SetDetail(kCoarseDetail);
+    ShapeBuild lighter = ParseShape(shape, coarse, shapePath);
+    if (coarse.coarsened()) build.makeCoarse = std::move(lighter.make);
     return build;
 }
 

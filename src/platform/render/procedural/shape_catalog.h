@@ -16,12 +16,18 @@ namespace np {
 struct ShapeBuild {
     std::function<std::shared_ptr<Mesh>()> make;
     std::vector<std::string> slots{"main"};
+    // The same shape with about half the divisions; empty for shapes whose mesh is fixed
+    // (nails, faces, stencils, flat planes lit per vertex).
+    std::function<std::shared_ptr<Mesh>()> makeCoarse;
 };
 
 // Reads the parameters of the named shape (every parameter is optional and has a default;
 // content/models/README.md lists them) and rejects unknown ones. Throws RecipeError naming
 // the JSON path for an unknown shape or a bad parameter.
 ShapeBuild ParseShape(const std::string& shape, ParamReader& params, const std::string& shapePath);
+// ParseShape, with makeCoarse filled in when the shape has a coarser form.
+ShapeBuild ParseShapeWithCoarse(const std::string& shape, const nlohmann::json& params, const std::string& file,
+                                const std::string& paramsPath, const std::string& shapePath);
 std::vector<std::string> ShapeNames();
 
 }  // namespace np

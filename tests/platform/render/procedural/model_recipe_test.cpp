@@ -211,6 +211,51 @@ TEST_F(ModelRecipeTest, BlendShapesFromDeformersAndFromTheFace) {
     EXPECT_EQ(face.blendShapes()[6].name, "EyesWide");
 }
 
+// Round shapes get a lighter twin for a moving camera; shapes whose mesh is fixed, and
+// meshes with shape targets, do not. An edited mesh loses its twin.
+TEST_F(ModelRecipeTest, RoundShapesGetACoarserTwinThatAnEditDrops) {
+    ASSERT_TRUE(Load(R"({
+      "materials": {"A": {"color": "#FF0000"}, "B": {"color": "#00FF00"}},
+      "models": {"Things": {"children": [
+        {"name": "Ball", "shape": "sphere", "params": {"radius": 0.5, "segments": 24, "rings": 12}, "material": "A"},
+        {"name": "Merged", "meshes": [
+          {"shape": "tube", "params": {"points": [[0, 0, 0], [0, 1, 0]], "radius": [0.2, 0.1], "segments": 12}, "material": "B"},
+          {"shape": "roundedPlane", "params": {"size": [2, 2]}, "material": "A"}
+        ]},
+        {"name": "Small", "shape": "sphere", "params": {"segments": 6, "rings": 3}},
+        {"name": "Plane", "shape": "roundedPlane", "params": {"size": [2, 2]}},
+        {"name": "Pad", "shape": "superellipse", "params": {"size": [1, 1], "thickness": 0.2},
+         "blendShapes": [{"name": "Press", "deform": [{"type": "scale", "factor": [1, 0.5, 1]}]}]}
+      ]}}})")) << error;
+    np::GameObject& root = Build("Things");
+    auto meshOf = [&](const char* name) { return Child(root, name)->GetComponent<np::MeshFilter>()->sharedMesh(); };
+    auto triangles = [](const np::Mesh& m) {
+        std::size_t n = 0;
+        for (int s = 0; s < m.subMeshCount(); ++s) n += m.triangles(s).size() / 3;
+        return n;
+    };
+    for (const char* name : {"Ball", "Merged"}) {
+        SCOPED_TRACE(name);
+        const auto fine = meshOf(name);
+        const auto coarse = fine->coarser();
+        ASSERT_TRUE(coarse);
+        EXPECT_EQ(coarse->subMeshCount(), fine->subMeshCount()) << "the same materials, sub-mesh by sub-mesh";
+        EXPECT_LT(triangles(*coarse), triangles(*fine) * 2 / 3);
+        EXPECT_GT(triangles(*coarse), triangles(*fine) / 6);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(coarse->bounds().max()[axis], fine->bounds().max()[axis], 0.05f);
+            EXPECT_NEAR(coarse->bounds().min()[axis], fine->bounds().min()[axis], 0.05f);
+        }
+    }
+    // Already at the fewest divisions a round shape keeps, a plane lit per vertex, shape targets.
+    for (const char* name : {"Small", "Plane", "Pad"}) EXPECT_FALSE(meshOf(name)->coarser()) << name;
+
+    const auto copy = meshOf("Ball")->Clone();
+    EXPECT_TRUE(copy->coarser()) << "an unedited copy still matches its twin";
+    copy->SetVertices(std::vector<glm::vec3>(copy->vertices().size(), glm::vec3(0.0f)));
+    EXPECT_FALSE(copy->coarser()) << "an edited mesh no longer matches it";
+}
+
 TEST_F(ModelRecipeTest, TexturesAreGeneratedForMaterialsThatUseThem) {
     ASSERT_TRUE(Load(R"({
       "textures": {"Planks": {"generator": "wood", "size": 32}, "Early": {"preload": true, "generator": "solid", "size": 8, "color": "#102030"}},
