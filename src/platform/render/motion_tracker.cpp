@@ -61,14 +61,17 @@ void MotionTracker::Update(RenderScene& scene) {
         // A renderer made at the address of one that is gone starts afresh.
         if (e.seenFrame != 0 && e.token.expired()) e = Entry();
         const bool seenLastFrame = e.seenFrame + 1 == frame_;
+        const bool firstSeen = e.seenFrame == 0;
         e.stillFrames = seenLastFrame && e.appearance == o.appearance ? e.stillFrames + 1 : 0;
         e.silhouetteStillFrames = seenLastFrame && e.silhouette == o.silhouette ? e.silhouetteStillFrames + 1 : 0;
+        e.changed = !firstSeen && (e.changed || e.stillFrames == 0 || e.silhouetteStillFrames == 0);
         e.appearance = o.appearance;
         e.silhouette = o.silhouette;
         e.seenFrame = frame_;
         e.token = o.renderer->LifeToken();
-        o.stillFrames = e.stillFrames;
-        o.silhouetteStillFrames = e.silhouetteStillFrames;
+        const int headStart = e.changed ? 0 : kNewcomerHeadStart;
+        o.stillFrames = e.stillFrames + headStart;
+        o.silhouetteStillFrames = e.silhouetteStillFrames + headStart;
     }
     if (frame_ % 120 == 0) {
         for (auto it = entries_.begin(); it != entries_.end();) {

@@ -14,6 +14,11 @@ namespace np {
 // customer) and redraws only what moves.
 class MotionTracker {
 public:
+    // An object that has not changed since it first appeared (a scene just loaded, a fitting
+    // put in place) is counted as this many frames stiller than it has been seen: a whole room
+    // does not wait a third of a second, redrawn every frame, before it is kept.
+    static constexpr int kNewcomerHeadStart = 18;
+
     // Fills `appearance`, `silhouette` and their still-frame counts of every object of the frame.
     void Update(RenderScene& scene);
 
@@ -28,6 +33,7 @@ private:
         std::uint64_t silhouette = 0;
         int silhouetteStillFrames = 0;
         std::uint64_t seenFrame = 0;
+        bool changed = false;  // since it first appeared
     };
     std::unordered_map<const MeshRenderer*, Entry> entries_;
     std::uint64_t frame_ = 0;
