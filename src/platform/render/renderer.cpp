@@ -143,13 +143,13 @@ struct Renderer::Impl {
         stats.overlayQuads = overlay.quadCount();
     }
 
-    gl::ShadowState UpdateShadow(const RenderSettings& settings, RenderStats& stats) {
+    gl::ShadowState UpdateShadow(const RenderSettings& settings, bool viewMoving, RenderStats& stats) {
         if (!settings.shadows) return {};
         gl::PassStats pass;
         bool rendered = false;
         const int size = std::clamp(settings.shadowMapSize, 64, 4096);
         gl::ShadowState state =
-            shadow.Update(gathered, prepared, views, size, settings.shadowDistance, scene, pass, &rendered);
+            shadow.Update(gathered, prepared, views, size, settings.shadowDistance, viewMoving, scene, pass, &rendered);
         state.soft = settings.softShadows;
         stats.shadowMapRendered = rendered;
         stats.drawCalls += pass.drawCalls;
@@ -330,7 +330,7 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
     const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
     const bool moving = d.MainViewMoved();
     const float drawScale = moving ? std::clamp(scale * settings_.motionScale, 0.25f, scale) : scale;
-    gl::ShadowState shadowState = d.UpdateShadow(settings_, stats_);
+    gl::ShadowState shadowState = d.UpdateShadow(settings_, moving, stats_);
     if (drawScale < scale) {
         shadowState.soft = false;
         // The coarser meshes drawn on the move lie a little inside the full ones that cast
@@ -447,7 +447,7 @@ bool Renderer::RenderCamera(Camera& camera) {
     RenderStats stats;
     d.Prepare(overlays_, stats);
     d.views.assign(1, gl::CameraView::Of(camera));
-    const gl::ShadowState shadowState = d.UpdateShadow(settings_, stats);
+    const gl::ShadowState shadowState = d.UpdateShadow(settings_, false, stats);
     const bool ok = d.DrawIntoTarget(camera, d.views[0], shadowState, stats);
     glUseProgram(0);
     return ok;

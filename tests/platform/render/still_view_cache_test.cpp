@@ -214,4 +214,39 @@ TEST_F(StillViewCacheTest, AMovingCameraIsDrawnSmallerAndTheRoomIsCachedAgainAsS
     }
 }
 
+// A short shadow reach makes the shadow map's window follow the camera. While the camera
+// glides, the window is kept as long as it covers what the camera sees, so the map is drawn
+// again only now and then, and the ball's shadow stays on the floor all the way.
+TEST_F(StillViewCacheTest, AGlidingCameraRedrawsTheShadowMapOnlyNowAndThen) {
+    BuildRoom();
+    renderer().settings().renderScale = 0.67f;
+    renderer().settings().shadowDistance = 8.0f;
+    Settle();
+    const glm::vec3 light = glm::normalize(keyLight->transform().forward());
+    const glm::vec3 ballCentre(0.8f, -0.2f, -0.5f);
+    const glm::vec3 onFloor = ballCentre + light * ((-1.2f - ballCentre.y) / light.y);
+    auto expectShadow = [&](const np::Texture& picture) {
+        const glm::vec3 shade = camera->WorldToScreenPoint(onFloor);
+        const glm::vec3 lit = camera->WorldToScreenPoint(onFloor + glm::vec3(-1.6f, 0.0f, 0.0f));
+        EXPECT_LT(At(picture, shade.x, shade.y).g + 40, At(picture, lit.x, lit.y).g) << "the ball's shadow on the floor";
+    };
+    int moving = 0, redraws = 0;
+    for (int i = 1; i <= 40; ++i) {
+        SCOPED_TRACE(i);
+        camera->transform().SetPosition({-0.02f * static_cast<float>(i), 1.0f, -6.0f - 0.04f * static_cast<float>(i)});
+        const auto picture = Render();
+        if (!renderer().stats().motionScaled) continue;
+        ++moving;
+        redraws += renderer().stats().shadowMapRendered ? 1 : 0;
+        expectShadow(*picture);
+    }
+    EXPECT_EQ(moving, 39) << "every frame after the first is on the move";
+    EXPECT_LE(redraws, 2) << "fitted afresh, it would be drawn five times";
+    // At rest the window fits the view again, and then holds.
+    Render();
+    const auto still = Render();
+    EXPECT_FALSE(renderer().stats().shadowMapRendered);
+    expectShadow(*still);
+}
+
 }  // namespace

@@ -48,7 +48,7 @@ bool Overlap(const glm::vec3& aMin, const glm::vec3& aMax, const glm::vec3& bMin
 
 ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
                               const std::vector<CameraView>& views, int size, float shadowDistance,
-                              ScenePass& pass, PassStats& stats, bool* rendered) {
+                              bool viewMoving, ScenePass& pass, PassStats& stats, bool* rendered) {
     *rendered = false;
     dynamicBoxes_.clear();
     const RenderLights& lights = scene.lights;
@@ -98,12 +98,34 @@ ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const 
     const float step = extent / 16.0f;
     const glm::vec2 centre((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
     const glm::vec2 origin = glm::floor(centre / step) * step;
-    const float half = extent * 0.5f + step;  // the snapped window still covers the region
     const float depthStep = std::max(extent / 16.0f, 1e-3f);
-    const float nearPlane = std::floor((-towardsLight - 0.5f) / depthStep) * depthStep;
-    const float farPlane = std::ceil((-lo.z + 0.5f) / depthStep) * depthStep;
+    Window window{origin, extent * 0.5f + step,  // the snapped window still covers the region
+                  std::floor((-towardsLight - 0.5f) / depthStep) * depthStep,
+                  std::ceil((-lo.z + 0.5f) / depthStep) * depthStep};
+    if (viewMoving) {
+        // While the camera glides, the window is kept for as long as it covers the region at
+        // no less than half the resolution; when it must change it is fitted with room to
+        // spare. A glide redraws the static map once or twice instead of every few frames,
+        // and the exact window comes back when the view holds.
+        const Window& h = heldWindow_;
+        const bool covers = hasHeldWindow_ && lo.x >= h.origin.x - h.half && hi.x <= h.origin.x + h.half &&
+                            lo.y >= h.origin.y - h.half && hi.y <= h.origin.y + h.half &&
+                            window.nearPlane >= h.nearPlane && window.farPlane <= h.farPlane &&
+                            h.half <= 2.0f * window.half;
+        if (covers) {
+            window = h;
+        } else {
+            window.half *= kMovingWindowMargin;
+            window.nearPlane -= 2.0f * depthStep;
+            window.farPlane += 2.0f * depthStep;
+        }
+    }
+    heldWindow_ = window;
+    hasHeldWindow_ = true;
+    const float half = window.half;
+    const glm::vec2 at = window.origin;
     const glm::mat4 lightProjection =
-        glm::ortho(origin.x - half, origin.x + half, origin.y - half, origin.y + half, nearPlane, farPlane);
+        glm::ortho(at.x - half, at.x + half, at.y - half, at.y + half, window.nearPlane, window.farPlane);
     const glm::mat4 lightViewProjection = lightProjection * lightView;
     const float texel = 2.0f * half / static_cast<float>(size);
 

@@ -22,11 +22,16 @@ public:
     // Frames a caster must hold still before it counts as part of the static map.
     static constexpr int kSettleFrames = ScenePass::kStillFrames;
 
+    // How much wider than the region the window is made when it has to change while the
+    // camera glides.
+    static constexpr float kMovingWindowMargin = 1.3f;
+
     // Renders (or keeps) the maps for this frame; inactive when there is no shadow-casting
-    // key light, nothing to shade or shadows are off.
+    // key light, nothing to shade or shadows are off. `viewMoving`: the main camera is in the
+    // middle of a move.
     ShadowState Update(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
-                       const std::vector<CameraView>& views, int size, float shadowDistance, ScenePass& pass,
-                       PassStats& stats, bool* rendered);
+                       const std::vector<CameraView>& views, int size, float shadowDistance, bool viewMoving,
+                       ScenePass& pass, PassStats& stats, bool* rendered);
 
     // Draws the moving casters' map for the next frame, after this frame's draws are queued.
     void FinishFrame(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes, ScenePass& pass,
@@ -41,6 +46,13 @@ public:
     static bool IsStatic(const RenderObject& object) { return object.silhouetteStillFrames >= kSettleFrames; }
 
 private:
+    // The static map's window in light space: a square round `origin`, and its depth range.
+    struct Window {
+        glm::vec2 origin{0.0f};
+        float half = 0.0f;
+        float nearPlane = 0.0f;
+        float farPlane = 0.0f;
+    };
     struct LightBox {
         glm::vec3 lo;
         glm::vec3 hi;
@@ -68,6 +80,8 @@ private:
     glm::mat4 lightView_{1.0f};
     glm::mat4 lightToWorld_{1.0f};
     std::uint64_t staticHash_ = 0;
+    Window heldWindow_;
+    bool hasHeldWindow_ = false;
 };
 
 }  // namespace np::gl
