@@ -74,10 +74,12 @@ struct Renderer::Impl {
     std::unordered_map<const RenderTexture*, Target> targets;
     RenderScene gathered;
     std::vector<const gl::GpuMesh*> prepared;
-    // Each object's coarser mesh where it has one, else the same as `prepared`: what the
-    // cameras draw while the main view is on the move. (Shadow maps keep the full meshes: a
-    // coarse caster shades its own finer surface in facets, on a neck for one.)
+    // Each object's coarser mesh where it has one, else the same as `prepared`. (Shadow maps
+    // keep the full meshes: a coarse caster shades its own finer surface in facets, on a neck
+    // for one.)
     std::vector<const gl::GpuMesh*> coarse;
+    // What the camera being drawn uses, object by object (ChooseMeshes).
+    std::vector<const gl::GpuMesh*> viewMeshes;
     const std::vector<const gl::GpuMesh*>* cameraMeshes = &prepared;
     std::vector<gl::CameraView> views;
     std::int64_t frame = 0;
@@ -228,6 +230,46 @@ struct Renderer::Impl {
         return true;
     }
 
+    // The meshes a screen camera draws into `pixels`: the coarser twin while the main view
+    // moves, and wherever the full mesh's triangles would come out only a few pixels each
+    // (the hands seen from across the table): the picture looks the same for half the
+    // triangles, and the rasteriser pays per triangle as well as per pixel.
+    void ChooseMeshes(const gl::CameraView& view, glm::ivec2 pixels, bool moving) {
+        viewMeshes = prepared;
+        cameraMeshes = &viewMeshes;
+        for (size_t i = 0; i < gathered.objects.size(); ++i) {
+            if (!prepared[i] || coarse[i] == prepared[i]) continue;
+            if (moving || PixelsPerTriangle(gathered.objects[i], *prepared[i], view, pixels) < kCoarserBelowPixels) {
+                viewMeshes[i] = coarse[i];
+            }
+        }
+    }
+    static constexpr float kCoarserBelowPixels = 20.0f;
+
+    // Roughly how many pixels each front-facing triangle of a mesh covers: the screen box of
+    // its bounds over half its triangles. Large (keep the full mesh) when it reaches behind
+    // the eye or has no bounds.
+    static float PixelsPerTriangle(const RenderObject& o, const gl::GpuMesh& mesh, const gl::CameraView& view,
+                                   glm::ivec2 pixels) {
+        if (!o.cullable) return 1e30f;
+        GLsizei triangles = 0;
+        for (size_t s = 0; s < mesh.subMeshes.size(); ++s) triangles += mesh.triangleCount(static_cast<int>(s));
+        if (triangles == 0) return 1e30f;
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 c((k & 1) ? o.worldBounds.max().x : o.worldBounds.min().x,
+                              (k & 2) ? o.worldBounds.max().y : o.worldBounds.min().y,
+                              (k & 4) ? o.worldBounds.max().z : o.worldBounds.min().z);
+            const glm::vec4 clip = view.viewProjection * glm::vec4(c, 1.0f);
+            if (clip.w <= 1e-4f) return 1e30f;
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+        const glm::vec2 size = (hi - lo) * 0.5f * glm::vec2(pixels);
+        return size.x * size.y / (0.5f * static_cast<float>(triangles));
+    }
+
     // Whether the main camera (the first that draws to the screen and clears its own
     // picture) is on the move: its view changed this frame and the one before. A single
     // change is a cut (a new scene, a first frame, a picture taken), drawn at full size.
@@ -367,8 +409,7 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
     const glm::ivec2 size3d =
         scaled ? glm::clamp(glm::ivec2(glm::round(glm::vec2(screen) * drawScale)), glm::ivec2(1), targetSize) : screen;
     if (!scaled) stats_.motionScaled = false;
-    // A moving picture cannot show the finer divisions either.
-    if (stats_.motionScaled) d.cameraMeshes = &d.coarse;
+
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneTarget.fbo() : 0);
     glViewport(0, 0, size3d.x, size3d.y);
     glClearColor(settings_.emptyColor.r, settings_.emptyColor.g, settings_.emptyColor.b, 1.0f);
@@ -385,6 +426,8 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
         const int x1 = static_cast<int>(std::lround((r.x + r.z) * toTarget.x));
         const int y1 = static_cast<int>(std::lround((r.y + r.w) * toTarget.y));
         const glm::ivec4 rect(x0, y0, x1 - x0, y1 - y0);
+        // A moving picture cannot show the finer divisions either.
+        d.ChooseMeshes(d.views[i], glm::ivec2(rect.z, rect.w), stats_.motionScaled);
         // One cache, for the first camera that clears its own picture (the main view).
         if (settings_.cacheStillView && scaled && !cacheUsed && camera.clearColor) {
             cacheUsed = true;

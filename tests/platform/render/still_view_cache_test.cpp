@@ -35,6 +35,17 @@ protected:
         return worst;
     }
 
+    // A coarser twin for the ball with half its triangles; returns the full mesh's count.
+    std::int64_t GiveTheBallALighterTwin() {
+        const auto fine = ball->GetComponent<np::MeshFilter>()->sharedMesh();
+        std::shared_ptr<np::Mesh> twin = Sphere(0.6f);
+        const auto triangles = static_cast<std::int64_t>(fine->triangles(0).size() / 3);
+        twin->SetTriangles(std::vector<std::uint32_t>(
+            twin->triangles(0).begin(), twin->triangles(0).begin() + static_cast<std::ptrdiff_t>(triangles / 2 * 3)));
+        fine->SetCoarser(twin);
+        return triangles;
+    }
+
     np::Camera* camera = nullptr;
     np::GameObject* ball = nullptr;
     np::GameObject* floor = nullptr;
@@ -165,14 +176,8 @@ TEST_F(StillViewCacheTest, ALookChangedInPlaceIsDrawnOverTheCachedRoomAndTakenIn
 
 TEST_F(StillViewCacheTest, AMovingCameraIsDrawnSmallerAndTheRoomIsCachedAgainAsSoonAsItStops) {
     BuildRoom();
-    // The ball has a lighter twin, drawn only while the camera moves.
-    auto& filter = *ball->GetComponent<np::MeshFilter>();
-    const auto fine = filter.sharedMesh();
-    std::shared_ptr<np::Mesh> twin = Sphere(0.6f);
-    const std::int64_t fineTriangles = static_cast<std::int64_t>(fine->triangles(0).size() / 3);
-    twin->SetTriangles(std::vector<std::uint32_t>(twin->triangles(0).begin(),
-                                                  twin->triangles(0).begin() + static_cast<std::ptrdiff_t>(fineTriangles / 2 * 3)));
-    fine->SetCoarser(twin);
+    // The ball has a lighter twin, drawn here only while the camera moves.
+    const std::int64_t fineTriangles = GiveTheBallALighterTwin();
     renderer().settings().renderScale = 0.67f;
     Settle();
     ASSERT_TRUE(renderer().stats().fromStillCache);
@@ -247,6 +252,25 @@ TEST_F(StillViewCacheTest, AGlidingCameraRedrawsTheShadowMapOnlyNowAndThen) {
     const auto still = Render();
     EXPECT_FALSE(renderer().stats().shadowMapRendered);
     expectShadow(*still);
+}
+
+// Far enough away that its triangles would come out a pixel or two each, the ball is drawn
+// with its lighter twin; close up, with its full mesh.
+TEST_F(StillViewCacheTest, AFarObjectIsDrawnWithItsLighterTwin) {
+    BuildRoom();
+    const std::int64_t fineTriangles = GiveTheBallALighterTwin();
+    renderer().settings().cacheStillView = false;  // every frame drawn whole
+    auto trianglesFrom = [&](glm::vec3 at) {
+        camera->transform().SetPosition(at);
+        Render();
+        Render();  // the view held: no shadow map drawn into the count
+        EXPECT_FALSE(renderer().stats().shadowMapRendered);
+        return renderer().stats().triangles;
+    };
+    const std::int64_t near = trianglesFrom({0, 1, -6});
+    const std::int64_t far = trianglesFrom({0, 1, -90});
+    EXPECT_EQ(far, near - (fineTriangles - fineTriangles / 2));
+    EXPECT_EQ(trianglesFrom({0, 1, -6}), near);
 }
 
 }  // namespace
