@@ -17,6 +17,7 @@ LitProgram* LitPrograms::Get(unsigned features, std::string* error) {
     if (features & kLitSoftShadows) defines += "#define SOFT_SHADOWS 1\n";
     if (features & kLitTwoSided) defines += "#define TWO_SIDED 1\n";
     if (features & kLitDynamicShadows) defines += "#define DYNAMIC_SHADOWS 1\n";
+    if (features & kLitMovingReceiver) defines += "#define MOVING_RECEIVER 1\n";
     auto lit = std::make_unique<LitProgram>();
     if (!lit->program.Build("lit " + std::to_string(features), defines, shaders::kLitVertex, shaders::kLitFragment,
                             error)) {

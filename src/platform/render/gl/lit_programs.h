@@ -19,7 +19,8 @@ enum LitFeature : unsigned {
     kLitSoftShadows = 1u << 5,  // four shadow lookups instead of one
     kLitTwoSided = 1u << 6,     // both faces lit, each from its own side
     kLitDynamicShadows = 1u << 7,  // also the moving casters' map
-    kLitVariantCount = 1u << 8,
+    kLitMovingReceiver = 1u << 8,  // moving itself: one still-map lookup even when soft
+    kLitVariantCount = 1u << 9,
 };
 
 struct LitProgram {

@@ -208,7 +208,13 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
             // (Below 0.15 the highlight would be under 4% of the light anyway.)
             if (m->gloss > 0.15f || (paint && m->paintGloss > 0.15f)) features |= kLitGlossy;
             if (m->doubleSided) features |= kLitTwoSided;
-            if (object.renderer->receiveShadows) features |= shadowFeatures;
+            if (object.renderer->receiveShadows) {
+                features |= shadowFeatures;
+                const unsigned softAndMoving = kLitSoftShadows | kLitDynamicShadows;
+                if ((shadowFeatures & softAndMoving) == softAndMoving && object.stillFrames < kStillFrames) {
+                    features |= kLitMovingReceiver;
+                }
+            }
             const DrawItem item{&object, mesh, m, s, depth, features, {points[0], points[1]}};
             (m->isTransparent() ? transparent_ : opaque_).push_back(item);
         }

@@ -158,13 +158,15 @@ void main() {
     float shadow = 1.0;
 #ifdef SHADOWS
     vec3 s = vec3(vShadow.xy, min(vShadow.z, 1.0));
-#ifdef SOFT_SHADOWS
-    // Four bilinear comparisons: a soft 3x3-texel edge for the price of four lookups.
     float o = uShadowParams.y;
+#if defined(SOFT_SHADOWS) && !defined(MOVING_RECEIVER)
+    // Four bilinear comparisons: a soft 3x3-texel edge for the price of four lookups.
     float lit = 0.25 * (texture(uShadowMap, s + vec3(-o, -o, 0.0)) + texture(uShadowMap, s + vec3(o, -o, 0.0)) +
                         texture(uShadowMap, s + vec3(-o, o, 0.0)) + texture(uShadowMap, s + vec3(o, o, 0.0)));
 #else
-    // One bilinear comparison: the map's own filtering softens the edge over a texel.
+    // One bilinear comparison: the map's own filtering softens the edge over a texel. What is
+    // itself moving (the customer while she moves) reads the still map so: what holds still
+    // seldom shades her, and eight lookups a pixel would cost a third of a frame.
     float lit = texture(uShadowMap, s);
 #endif
 #ifdef DYNAMIC_SHADOWS
