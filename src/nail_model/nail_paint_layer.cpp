@@ -8,6 +8,7 @@
 #include "nail_model/nail_shine_effect.h"
 #include "nail_model/paint_completion_calculator.h"
 #include "platform/log/log.h"
+#include "platform/math/geometry.h"
 #include "platform/paint/channel_counter.h"
 #include "platform/paint/paint_receiver.h"
 #include "platform/particles/particle_system.h"
@@ -68,7 +69,7 @@ NailPaintLayer SetUpNailPaintLayer(np::GameObject& layer, NailPaintRole role,
         mask->Append(*mesh, nailToLayer);
         const glm::vec3 bmin = mesh->bounds().min(), bmax = mesh->bounds().max();
         for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner((i & 1) ? bmax.x : bmin.x, (i & 2) ? bmax.y : bmin.y, (i & 4) ? bmax.z : bmin.z);
+            const glm::vec3 corner = np::BoxCorner(bmin, bmax, i);
             const glm::vec3 p = glm::vec3(nailToLayer * glm::vec4(corner, 1.0f));
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);

@@ -85,6 +85,11 @@ struct Bounds {
     friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
+// Corner i (bits: x 1, y 2, z 4) of the box from lo to hi.
+inline glm::vec3 BoxCorner(const glm::vec3& lo, const glm::vec3& hi, int i) {
+    return {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+}
+
 // Small helpers the gameplay code shares.
 
 // t wrapped into [0, length); for length <= 0 returns 0.

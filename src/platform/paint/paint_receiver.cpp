@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/log/log.h"
+#include "platform/math/geometry.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
@@ -84,7 +85,7 @@ bool PaintReceiver::WorldBounds(glm::vec3& lo, glm::vec3& hi) {
     lo = glm::vec3(std::numeric_limits<float>::max());
     hi = glm::vec3(-std::numeric_limits<float>::max());
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? bmax.x : bmin.x, (i & 2) ? bmax.y : bmin.y, (i & 4) ? bmax.z : bmin.z);
+        const glm::vec3 corner = BoxCorner(bmin, bmax, i);
         const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/math/geometry.h"
 #include "platform/paint/brush_row.h"
 
 namespace np {
@@ -246,7 +247,7 @@ PaintSurface::Result PaintSurface::Paint(const PaintStroke& stroke, const glm::m
     glm::vec3 llo(std::numeric_limits<float>::max());
     glm::vec3 lhi(-std::numeric_limits<float>::max());
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? whi.x : wlo.x, (i & 2) ? whi.y : wlo.y, (i & 4) ? whi.z : wlo.z);
+        const glm::vec3 corner = BoxCorner(wlo, whi, i);
         const glm::vec3 p = glm::vec3(toLocal * glm::vec4(corner, 1.0f));
         llo = glm::min(llo, p);
         lhi = glm::max(lhi, p);

@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/log/log.h"
+#include "platform/math/geometry.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/framebuffer.h"
 #include "platform/render/gl/gl_api.h"
@@ -257,10 +258,8 @@ struct Renderer::Impl {
         if (triangles == 0) return 1e30f;
         glm::vec2 lo(1e30f), hi(-1e30f);
         for (int k = 0; k < 8; ++k) {
-            const glm::vec3 c((k & 1) ? o.worldBounds.max().x : o.worldBounds.min().x,
-                              (k & 2) ? o.worldBounds.max().y : o.worldBounds.min().y,
-                              (k & 4) ? o.worldBounds.max().z : o.worldBounds.min().z);
-            const glm::vec4 clip = view.viewProjection * glm::vec4(c, 1.0f);
+            const glm::vec4 clip =
+                view.viewProjection * glm::vec4(BoxCorner(o.worldBounds.min(), o.worldBounds.max(), k), 1.0f);
             if (clip.w <= 1e-4f) return 1e30f;
             const glm::vec2 ndc = glm::vec2(clip) / clip.w;
             lo = glm::min(lo, ndc);

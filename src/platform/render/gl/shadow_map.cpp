@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/log/log.h"
+#include "platform/math/geometry.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/motion_tracker.h"
@@ -34,11 +35,6 @@ void ViewCorners(const CameraView& view, float distance, glm::vec3 out[8]) {
             out[k++] = a + (b - a) * t;
         }
     }
-}
-
-// Corner i (bits: x 1, y 2, z 4) of the box from lo to hi.
-glm::vec3 Corner(const glm::vec3& lo, const glm::vec3& hi, int i) {
-    return {(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
 }
 
 bool Overlap(const glm::vec3& aMin, const glm::vec3& aMax, const glm::vec3& bMin, const glm::vec3& bMax) {
@@ -80,14 +76,14 @@ ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const 
     const glm::mat4 lightView = glm::lookAt(-dir, glm::vec3(0.0f), up);
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 p = glm::vec3(lightView * glm::vec4(Corner(regionMin, regionMax, i), 1.0f));
+        const glm::vec3 p = glm::vec3(lightView * glm::vec4(BoxCorner(regionMin, regionMax, i), 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
     // Casters between the light and the region count too: reach back to the scene's edge.
     float towardsLight = hi.z;
     for (int i = 0; i < 8; ++i) {
-        towardsLight = std::max(towardsLight, (lightView * glm::vec4(Corner(sceneMin, sceneMax, i), 1.0f)).z);
+        towardsLight = std::max(towardsLight, (lightView * glm::vec4(BoxCorner(sceneMin, sceneMax, i), 1.0f)).z);
     }
     // The window's size goes in steps of an eighth of a power of two and its edges on a grid
     // of a sixteenth of it, so a camera swaying a little does not redraw the map (and edges
@@ -209,7 +205,7 @@ void ShadowMap::FinishFrame(const RenderScene& scene, const std::vector<const Gp
 ShadowMap::LightBox ShadowMap::ToLight(const Bounds& world) const {
     LightBox box{glm::vec3(1e30f), glm::vec3(-1e30f)};
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 p = glm::vec3(lightView_ * glm::vec4(Corner(world.min(), world.max(), i), 1.0f));
+        const glm::vec3 p = glm::vec3(lightView_ * glm::vec4(BoxCorner(world.min(), world.max(), i), 1.0f));
         box.lo = glm::min(box.lo, p);
         box.hi = glm::max(box.hi, p);
     }
@@ -223,7 +219,7 @@ glm::ivec4 ShadowMap::MovingShadowRect(const Bounds& receiver, const CameraView&
     // read shows the casters where they were when it was drawn, so those are the boxes used.
     glm::vec3 corners[8];
     for (int i = 0; i < 8; ++i) {
-        corners[i] = glm::vec3(lightView_ * glm::vec4(Corner(receiver.min(), receiver.max(), i), 1.0f));
+        corners[i] = glm::vec3(lightView_ * glm::vec4(BoxCorner(receiver.min(), receiver.max(), i), 1.0f));
     }
     const glm::mat4 toClip = view.viewProjection * lightToWorld_;
     glm::vec2 lo(1e30f), hi(-1e30f);
