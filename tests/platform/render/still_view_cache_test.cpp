@@ -84,10 +84,10 @@ TEST_F(StillViewCacheTest, FramesFromTheCacheLookLikeFramesDrawnWhole) {
     EXPECT_FALSE(renderer().stats().fromStillCache);
     int differing = 0;
     const int worst = MaxDifference(*cached, *whole, &differing);
-    // The still room is drawn with the wider soft shadow edge and the moving shadow is laid
-    // over it approximately: small differences in and along that shadow, nothing more.
-    EXPECT_LT(worst, 32);
-    EXPECT_LT(differing, kWidth * kHeight / 40) << "worst channel difference " << worst;
+    // The moving shadow is laid over the cached room from what each pixel recorded of its
+    // own light: the same shade as the lit surface gives itself, to a few levels.
+    EXPECT_LT(worst, 12);
+    EXPECT_LT(differing, kWidth * kHeight / 2000) << "worst channel difference " << worst;
     const glm::vec3 c = camera->WorldToScreenPoint({0.8f, -0.2f, -0.5f});
     EXPECT_GT(At(*cached, c.x, c.y).r, 150) << "the moving ball is drawn over the room";
     // Its shadow is on the cached floor: the middle of it, where the light through the ball's

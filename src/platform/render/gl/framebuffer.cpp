@@ -7,9 +7,10 @@ namespace np::gl {
 void Framebuffer::Destroy() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteTextures(1, &color_);
+    if (secondColor_) glDeleteTextures(1, &secondColor_);
     if (depthTexture_) glDeleteTextures(1, &depthTexture_);
     if (depthRenderbuffer_) glDeleteRenderbuffers(1, &depthRenderbuffer_);
-    fbo_ = color_ = depthTexture_ = depthRenderbuffer_ = 0;
+    fbo_ = color_ = secondColor_ = depthTexture_ = depthRenderbuffer_ = 0;
     width_ = height_ = 0;
 }
 
@@ -40,14 +41,16 @@ void Framebuffer::CopyTo(const Framebuffer& target, int x, int y, int width, int
 }
 
 bool Framebuffer::Ensure(Kind kind, int width, int height, GLenum colorFormat, GLenum depthFormat,
-                         std::string* error) {
+                         std::string* error, GLenum secondColorFormat) {
+    if (kind != Kind::ColorAndDepth) secondColorFormat = 0;
     if (fbo_ && kind == kind_ && width == width_ && height == height_ && colorFormat == colorFormat_ &&
-        depthFormat == depthFormat_) {
+        depthFormat == depthFormat_ && secondColorFormat == secondColorFormat_) {
         return true;
     }
     Destroy();
     kind_ = kind;
     colorFormat_ = colorFormat;
+    secondColorFormat_ = secondColorFormat;
     depthFormat_ = depthFormat;
     width_ = width;
     height_ = height;
@@ -64,6 +67,17 @@ bool Framebuffer::Ensure(Kind kind, int width, int height, GLenum colorFormat, G
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+        if (secondColorFormat) {
+            glGenTextures(1, &secondColor_);
+            glBindTexture(GL_TEXTURE_2D, secondColor_);
+            glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(secondColorFormat), width, height, 0, GL_RGBA,
+                         secondColorFormat == GL_RGBA16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, secondColor_, 0);
+            const GLenum outputs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+            glDrawBuffers(2, outputs);
+        }
         glGenRenderbuffers(1, &depthRenderbuffer_);
         glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer_);
         glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);

@@ -19,12 +19,16 @@ public:
     Framebuffer& operator=(const Framebuffer&) = delete;
 
     // (Re)creates the target unless it already has this size and formats. False with the
-    // framebuffer status in *error when the driver refuses the combination.
-    bool Ensure(Kind kind, int width, int height, GLenum colorFormat, GLenum depthFormat, std::string* error);
+    // framebuffer status in *error when the driver refuses the combination. A colour target
+    // gets a second colour texture (drawn as output 1, read texel for texel) when
+    // `secondColorFormat` is given.
+    bool Ensure(Kind kind, int width, int height, GLenum colorFormat, GLenum depthFormat, std::string* error,
+                GLenum secondColorFormat = 0);
     void Destroy();
 
     GLuint fbo() const { return fbo_; }
     GLuint colorTexture() const { return color_; }
+    GLuint secondColorTexture() const { return secondColor_; }
     GLuint depthTexture() const { return depthTexture_; }
     GLuint depthRenderbuffer() const { return depthRenderbuffer_; }
     int width() const { return width_; }
@@ -40,9 +44,11 @@ private:
     Kind kind_ = Kind::ColorAndDepth;
     GLuint fbo_ = 0;
     GLuint color_ = 0;
+    GLuint secondColor_ = 0;
     GLuint depthRenderbuffer_ = 0;
     GLuint depthTexture_ = 0;
     GLenum colorFormat_ = 0;
+    GLenum secondColorFormat_ = 0;
     GLenum depthFormat_ = 0;
     int width_ = 0;
     int height_ = 0;

@@ -18,6 +18,7 @@ LitProgram* LitPrograms::Get(unsigned features, std::string* error) {
     if (features & kLitTwoSided) defines += "#define TWO_SIDED 1\n";
     if (features & kLitDynamicShadows) defines += "#define DYNAMIC_SHADOWS 1\n";
     if (features & kLitMovingReceiver) defines += "#define MOVING_RECEIVER 1\n";
+    if (features & kLitShadowResponse) defines += "#define SHADOW_RESPONSE 1\n";
     auto lit = std::make_unique<LitProgram>();
     if (!lit->program.Build("lit " + std::to_string(features), defines, shaders::kLitVertex, shaders::kLitFragment,
                             error)) {

@@ -20,7 +20,8 @@ enum LitFeature : unsigned {
     kLitTwoSided = 1u << 6,     // both faces lit, each from its own side
     kLitDynamicShadows = 1u << 7,  // also the moving casters' map
     kLitMovingReceiver = 1u << 8,  // moving itself: one still-map lookup even when soft
-    kLitVariantCount = 1u << 9,
+    kLitShadowResponse = 1u << 9,  // alpha: what a full moving shadow would take away
+    kLitVariantCount = 1u << 10,
 };
 
 struct LitProgram {

@@ -208,6 +208,7 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
             // (Below 0.15 the highlight would be under 4% of the light anyway.)
             if (m->gloss > 0.15f || (paint && m->paintGloss > 0.15f)) features |= kLitGlossy;
             if (m->doubleSided) features |= kLitTwoSided;
+            if (shadow.recordResponse && !m->isTransparent()) features |= kLitShadowResponse;
             if (object.renderer->receiveShadows) {
                 features |= shadowFeatures;
                 const unsigned softAndMoving = kLitSoftShadows | kLitDynamicShadows;
@@ -256,83 +257,6 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
     }
     SetCull(1, cullMode_);
     glBindVertexArray(0);
-    glActiveTexture(GL_TEXTURE0);
-}
-
-void ScenePass::DrawMovingShadowOverlay(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
-                                        const CameraView& view, const ShadowState& shadow,
-                                        const std::vector<ShadowOverlayItem>& objects, PassStats& stats) {
-    if (objects.empty() || !shadow.active || !shadow.dynamicTexture || overlayFailed_) return;
-    if (!overlayProgram_.id()) {
-        std::string error;
-        if (!overlayProgram_.Build("moving shadows", "", shaders::kShadowOverlayVertex, shaders::kShadowOverlayFragment,
-                                   &error)) {
-            Log::Error("renderer: " + error + "; moving casters leave no shadow on the still room");
-            overlayFailed_ = true;
-            return;
-        }
-        glUseProgram(overlayProgram_.id());
-        overlayProgram_.BindSampler("uDynamicShadowMap", 3);
-    }
-    const ShaderProgram& p = overlayProgram_;
-    const RenderLights& l = scene.lights;
-    glUseProgram(p.id());
-    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniformMatrix4fv(p.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadow.matrix));
-    glUniform1f(p.Uniform("uShadowNormalOffset"), shadow.normalOffset);
-    glUniform1f(p.Uniform("uStrength"), shadow.strength);
-    glUniform1f(p.Uniform("uSoftnessUv"), shadow.soft ? shadow.softnessUv : 0.0f);
-    glUniform3fv(p.Uniform("uKeyDir"), 1, glm::value_ptr(l.keyDirection));
-    glUniform3fv(p.Uniform("uKeyColor"), 1, glm::value_ptr(l.hasKey ? l.keyColor : glm::vec3(0.0f)));
-    glUniform3fv(p.Uniform("uFillDir"), 1, glm::value_ptr(l.fillDirection));
-    glUniform3fv(p.Uniform("uFillColor"), 1, glm::value_ptr(l.fillColor));
-    glUniform3fv(p.Uniform("uSky"), 1, glm::value_ptr(l.sky));
-    glUniform3fv(p.Uniform("uGround"), 1, glm::value_ptr(l.ground));
-    glUniform3fv(p.Uniform("uRimColor"), 1, glm::value_ptr(l.rim));
-    glUniform3fv(p.Uniform("uCameraPos"), 1, glm::value_ptr(view.position));
-    glUniform3fv(p.Uniform("uCameraForward"), 1, glm::value_ptr(view.forward));
-    glUniform1f(p.Uniform("uOrtho"), view.orthographic ? 1.0f : 0.0f);
-    const GLint model = p.Uniform("uModel"), normalMatrix = p.Uniform("uNormalMatrix"), wrap = p.Uniform("uWrap");
-    const GLint rim = p.Uniform("uRim");
-    glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, shadow.dynamicTexture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    // Drawn over the very same surfaces: pulled a hair towards the camera to win the tie.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
-    cullMode_ = -1;
-    glEnable(GL_SCISSOR_TEST);
-    for (const ShadowOverlayItem& item : objects) {
-        const RenderObject& object = scene.objects[static_cast<size_t>(item.object)];
-        const GpuMesh* mesh = meshes[static_cast<size_t>(item.object)];
-        if (!mesh) continue;
-        glScissor(item.scissor.x, item.scissor.y, item.scissor.z, item.scissor.w);
-        glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(object.model));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(object.normalMatrix));
-        glBindVertexArray(mesh->vao);
-        const auto& materials = object.renderer->sharedMaterials();
-        const size_t subMeshes = std::min(mesh->subMeshes.size(), materials.size());
-        for (size_t s = 0; s < subMeshes; ++s) {
-            const Material* m = materials[s].get();
-            if (!m || mesh->subMeshes[s].count == 0) continue;
-            SetCull(m->doubleSided ? 0 : (object.mirrored ? 2 : 1), cullMode_);
-            glUniform1f(wrap, std::max(m->wrap, 0.0f));
-            glUniform1f(rim, std::max(m->rim, 0.0f));
-            glDrawElements(GL_TRIANGLES, mesh->subMeshes[s].count, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<uintptr_t>(mesh->subMeshes[s].first) *
-                                                   sizeof(std::uint32_t)));
-            ++stats.drawCalls;
-            stats.triangles += mesh->subMeshes[s].count / 3;
-        }
-    }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    SetCull(1, cullMode_);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -44,6 +44,9 @@ struct ShadowState {
     float strength = 0.0f;
     float softnessUv = 0.0f;
     bool soft = true;  // four lookups per pixel instead of one
+    // Opaque surfaces write into alpha how much of their light a moving caster's full shadow
+    // would take away (the cached room, for MovingShadowOverlay).
+    bool recordResponse = false;
 };
 
 struct PassStats {
@@ -69,17 +72,6 @@ public:
     void DrawCamera(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes, const CameraView& view,
                     const ShadowState& shadow, const GpuTextureCache& textures, PassStats& stats,
                     const std::vector<std::uint8_t>* only = nullptr);
-    // An object (index into the scene) to lay the moving shadows over, within a rectangle of
-    // the bound target (x, y, width, height).
-    struct ShadowOverlayItem {
-        int object;
-        glm::ivec4 scissor;
-    };
-    // Multiplies the moving casters' shadow over the given objects, which are already drawn
-    // without it. Leaves the scissor test on.
-    void DrawMovingShadowOverlay(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
-                                 const CameraView& view, const ShadowState& shadow,
-                                 const std::vector<ShadowOverlayItem>& objects, PassStats& stats);
     // Draws the depth of the given objects (indices into the scene) as seen by the light.
     // Returns false when the depth program cannot be built (logged).
     bool DrawShadowCasters(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
@@ -109,8 +101,6 @@ private:
     GLint depthViewProj_ = -1;
     GLint depthModel_ = -1;
     bool depthFailed_ = false;
-    ShaderProgram overlayProgram_;
-    bool overlayFailed_ = false;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::uint64_t cameraStamp_ = 0;

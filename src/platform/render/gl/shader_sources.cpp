@@ -143,7 +143,17 @@ uniform vec3 uKeyColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 
-out vec4 fragColor;
+layout(location = 0) out vec4 fragColor;
+#ifdef SHADOW_RESPONSE
+layout(location = 1) out vec4 shadowCoords;
+#endif
+
+// A soft shoulder instead of a hard clip, on the brightest channel so hues hold.
+vec3 Shoulder(vec3 color) {
+    float peak = max(color.r, max(color.g, color.b));
+    float over = max(peak - 0.8, 0.0);
+    return color * ((peak - over + over / (1.0 + over * 5.0)) / max(peak, 1e-4));
+}
 
 void main() {
     vec4 albedo = vColor;
@@ -170,14 +180,16 @@ void main() {
     float lit = texture(uShadowMap, s);
 #endif
 #ifdef DYNAMIC_SHADOWS
-#ifdef SOFT_SHADOWS
-    // The moving casters (the customer) get the same soft edge: a hard one shows as stripes
-    // where her hair's shadow crosses her curved face.
+#if defined(SOFT_SHADOWS) && defined(MOVING_RECEIVER)
+    // On the moving casters themselves (the customer) their own map is read four times: one
+    // lookup shows as stripes where her hair's shadow crosses her curved face.
     lit = min(lit, 0.25 * (texture(uDynamicShadowMap, s + vec3(-o, -o, 0.0)) +
                            texture(uDynamicShadowMap, s + vec3(o, -o, 0.0)) +
                            texture(uDynamicShadowMap, s + vec3(-o, o, 0.0)) +
                            texture(uDynamicShadowMap, s + vec3(o, o, 0.0))));
 #else
+    // What holds still casts nothing into that map, so one lookup is clean; the map's coarser
+    // texels, filtered, give the edge its softness.
     lit = min(lit, texture(uDynamicShadowMap, s));
 #endif
 #endif
@@ -191,7 +203,9 @@ void main() {
     vec3 key = vKey;
     vec3 ambient = vAmbient;
 #endif
-    vec3 color = albedo.rgb * (key * shadow + ambient * (0.65 + 0.35 * shadow)) + vRim * (0.4 + 0.6 * shadow);
+    // Light that the key light's shadow does not touch, and the part it scales.
+    vec3 unshaded = albedo.rgb * ambient * 0.65 + vRim * 0.4;
+    vec3 shaded = albedo.rgb * (key + ambient * 0.35) + vRim * 0.6;
 
 #ifdef GLOSSY
     float gloss = uSurface.x;
@@ -210,91 +224,66 @@ void main() {
     float ndh = max(dot(n, h), 0.0);
     float g2 = gloss * gloss;
     float e = 8.0 + 2040.0 * g2 * g2;  // exponent 8 (satin) to about 2000 (wet polish)
-    float specular = ndh / (e - e * ndh + ndh) * (g2 * 1.6) * shadow * step(0.0, dot(n, l));
+    float specular = ndh / (e - e * ndh + ndh) * (g2 * 1.6) * step(0.0, dot(n, l));
     float ndv = dot(n, v);
     float f = 1.0 - clamp(ndv, 0.0, 1.0);
     float f2 = f * f;
     float up = 2.0 * ndv * n.y - v.y;  // the reflected view ray's height
-    color += uKeyColor * specular + mix(uGround, uSky, up * 0.5 + 0.5) * (f2 * f2 * gloss * 0.7);
+    shaded += uKeyColor * specular;
+    unshaded += mix(uGround, uSky, up * 0.5 + 0.5) * (f2 * f2 * gloss * 0.7);
 #endif
-    color += uEmission;
-    // A soft shoulder instead of a hard clip, on the brightest channel so hues hold.
-    float peak = max(color.r, max(color.g, color.b));
-    float over = max(peak - 0.8, 0.0);
-    color *= (peak - over + over / (1.0 + over * 5.0)) / max(peak, 1e-4);
+    unshaded += uEmission;
+    vec3 light = unshaded + shaded * shadow;
+    vec3 color = Shoulder(light);
+#if defined(SHADOW_RESPONSE) && defined(SHADOWS)
+    // For the cached room: how much of this pixel's light (before the shoulder) a moving
+    // caster's full shadow would take away, on top of what the still shadows already take,
+    // and where it reads the shadow map (depth 0, always lit, outside the map).
+    const vec3 luma = vec3(0.3, 0.59, 0.11);
+    float dark = dot(unshaded + shaded * (1.0 - uShadowParams.x), luma);
+    fragColor = vec4(color, clamp(1.0 - dark / max(dot(light, luma), 1e-4), 0.0, 1.0));
+    bool inside = all(greaterThanEqual(s.xy, vec2(0.0))) && all(lessThanEqual(s.xy, vec2(1.0)));
+    shadowCoords = vec4(s.xy, inside ? s.z : 0.0, 1.0);
+#elif defined(SHADOW_RESPONSE)
+    fragColor = vec4(color, 0.0);  // takes no shadows
+    shadowCoords = vec4(0.0);
+#else
     fragColor = vec4(color, albedo.a);
+#endif
 }
 )GLSL";
 
-// The moving casters' shadow laid over surfaces already drawn without it (the cached room):
-// the picture is multiplied by how much of the surface's light the shadow takes away, worked
-// out per vertex from its key and ambient light.
+// The moving casters' shadow laid over the cached room, pixel by pixel from what the room's
+// picture recorded when it was drawn: in its alpha how much of each pixel's light a full
+// shadow takes away, and in a second picture where each pixel reads the shadow map. Writes
+// the shaded picture over its copy.
 const char* const kShadowOverlayVertex = R"GLSL(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uShadowMatrix;
-uniform float uShadowNormalOffset;
-uniform float uWrap;
-uniform float uRim;
-uniform vec3 uKeyDir;
-uniform vec3 uKeyColor;
-uniform vec3 uFillDir;
-uniform vec3 uFillColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uRimColor;
-uniform vec3 uCameraPos;
-uniform vec3 uCameraForward;
-uniform float uOrtho;
-out vec4 vShadow;
-out vec3 vLight;  // key, ambient and rim, as brightness
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    float ndl = dot(n, -uKeyDir);
-    float key = clamp((ndl + uWrap) / (1.0 + uWrap), 0.0, 1.0);
-    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5) +
-                   uFillColor * clamp((dot(n, -uFillDir) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
-    vec3 v = uOrtho > 0.5 ? -uCameraForward : normalize(uCameraPos - world.xyz);
-    float f = 1.0 - abs(dot(n, v));
-    const vec3 luma = vec3(0.3, 0.59, 0.11);
-    vLight = vec3(dot(uKeyColor, luma) * key, dot(ambient, luma), dot(uRimColor, luma) * f * f * f * uRim);
-    vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
-    vShadow.w = smoothstep(-0.2, 0.05, ndl);
-    gl_Position = uViewProj * world;
+    // One triangle that covers the camera's rectangle.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )GLSL";
 
 const char* const kShadowOverlayFragment = R"GLSL(
-in vec4 vShadow;
-in vec3 vLight;
+uniform sampler2D uPicture;
+uniform sampler2D uShadowCoords;
 uniform sampler2DShadow uDynamicShadowMap;
-uniform float uStrength;
-uniform float uSoftnessUv;  // 0: one lookup, as the lit surfaces without soft shadows do
+uniform vec2 uOrigin;  // the camera's rectangle's corner in the target
 out vec4 fragColor;
-float Shoulder(float x) {
-    float over = max(x - 0.8, 0.0);
-    return x - over + over / (1.0 + over * 5.0);
-}
 void main() {
-    // The same soft edge as the lit surfaces give the moving casters' shadow.
-    vec3 sc = vec3(vShadow.xy, min(vShadow.z, 1.0));
-    float o = uSoftnessUv;
-    float moving = 0.25 * (texture(uDynamicShadowMap, sc + vec3(-o, -o, 0.0)) + texture(uDynamicShadowMap, sc + vec3(o, -o, 0.0)) +
-                           texture(uDynamicShadowMap, sc + vec3(-o, o, 0.0)) + texture(uDynamicShadowMap, sc + vec3(o, o, 0.0)));
-    // Already in its own shadow: nothing more to take away.
-    float lit = max(moving, 1.0 - vShadow.w);
-    float s = 1.0 - uStrength * (1.0 - lit);
-    float k = vLight.x, a = vLight.y, r = vLight.z;
-    // The ratio of the shaded to the lit surface, as the lit shader would shade it, after the
-    // highlight shoulder, for a typical albedo (the picture's own is not known here).
-    float shaded = Shoulder(0.8 * (k * s + a * (0.65 + 0.35 * s)) + r * (0.4 + 0.6 * s));
-    float full = Shoulder(0.8 * (k + a) + r);
-    float f = shaded / max(full, 1e-4);
-    fragColor = vec4(f, f, f, 1.0);
+    ivec2 texel = ivec2(gl_FragCoord.xy - uOrigin);
+    vec4 picture = texelFetch(uPicture, texel, 0);
+    float lit = texture(uDynamicShadowMap, texelFetch(uShadowCoords, texel, 0).xyz);
+    // The light before the lit shader's shoulder, scaled by the shadow, through the
+    // shoulder again (it scales all three channels by what it does to the brightest).
+    float peak = max(picture.r, max(picture.g, picture.b));
+    float t = min(peak - 0.8, 0.199);
+    float before = peak <= 0.8 ? peak : 0.8 + t / (1.0 - 5.0 * t);
+    float after = before * (1.0 - picture.a * (1.0 - lit));
+    float over = max(after - 0.8, 0.0);
+    after = after - over + over / (1.0 + over * 5.0);
+    fragColor = vec4(picture.rgb * (after / max(peak, 1e-4)), picture.a);
 }
 )GLSL";
 

@@ -7,7 +7,7 @@ namespace np::gl::shaders {
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 
-// The moving casters' shadow multiplied over surfaces drawn without it.
+// The moving casters' shadow laid over the cached room, from what its picture recorded.
 extern const char* const kShadowOverlayVertex;
 extern const char* const kShadowOverlayFragment;
 

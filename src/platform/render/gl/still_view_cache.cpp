@@ -70,7 +70,8 @@ bool StillViewCache::Build(const RenderScene& scene, const std::vector<const Gpu
                            const CameraView& view, const ShadowState& shadow, const GpuTextureCache& textures,
                            glm::ivec4 rect, glm::vec3 background, ScenePass& pass, PassStats& stats) {
     std::string error;
-    if (!picture_.Ensure(Framebuffer::Kind::ColorAndDepth, rect.z, rect.w, GL_RGBA8, GL_DEPTH_COMPONENT24, &error)) {
+    if (!picture_.Ensure(Framebuffer::Kind::ColorAndDepth, rect.z, rect.w, GL_RGBA8, GL_DEPTH_COMPONENT24, &error,
+                         MovingShadowOverlay::kCoordsFormat)) {
         Log::Error("renderer: cached room: " + error + "; drawing every frame whole");
         return false;
     }
@@ -86,13 +87,17 @@ bool StillViewCache::Build(const RenderScene& scene, const std::vector<const Gpu
     glBindFramebuffer(GL_FRAMEBUFFER, picture_.fbo());
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, rect.z, rect.w);
-    glClearColor(background.r, background.g, background.b, 1.0f);
+    // (Alpha 0: the background takes no shadow.)
+    glClearColor(background.r, background.g, background.b, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float nowhere[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 1, nowhere);
     // Their own shadows come from the still casters only; the moving ones are laid over each
     // frame. Drawn once, so the wider soft edge costs nothing per frame.
     ShadowState stillShadow = shadow;
     stillShadow.dynamicTexture = 0;
     stillShadow.soft = true;
+    stillShadow.recordResponse = true;
     pass.DrawCamera(scene, meshes, view, stillShadow, textures, stats, &still);
     restingFrames_ = 0;
     return true;
@@ -141,32 +146,43 @@ void StillViewCache::Draw(const RenderScene& scene, const std::vector<const GpuM
         valid_ = true;
         Sort(scene, &restingOutside);
     }
-    // The still room, colour and depth, then the rest on top: what moves, what is see-through,
-    // and what looks different from its picture (drawn exactly over its old self).
+    // The still room, colour and depth, with the moving casters' shadow laid over it, then
+    // the rest on top: what moves, what is see-through, and what looks different from its
+    // picture (drawn exactly over its old self).
     glDisable(GL_SCISSOR_TEST);
     picture_.CopyTo(target, rect.x, rect.y, rect.z, rect.w);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
+    if (shadow.active && shadow.dynamicTexture) {
+        const glm::ivec4 reach = MovingShadowReach(scene, meshes, view, shadowMap, rect);
+        overlay_.Draw(picture_, rect, reach, shadow, stats);
+    }
     glViewport(rect.x, rect.y, rect.z, rect.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.x, rect.y, rect.z, rect.w);
     *fromCache = true;
     pass.DrawCamera(scene, meshes, view, shadow, textures, stats, &onTop_);
-    if (shadow.active && shadow.dynamicTexture) {
-        overlay_.clear();
-        const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
-        for (size_t i = 0; i < scene.objects.size(); ++i) {
-            const RenderObject& o = scene.objects[i];
-            if (!meshes[i] || !fromPicture_[i] || !o.renderer->receiveShadows) continue;
-            if (o.layer >= 0 && o.layer < 32 && !(view.cullingMask & (1 << o.layer))) continue;
-            if (o.cullable && !frustum.Intersects(o.worldBounds)) continue;
-            // Only where the shadows can land: the room's big surfaces (floor, walls) would
-            // otherwise be shaded again over the whole picture every frame.
-            const glm::ivec4 reach = shadowMap.MovingShadowRect(o.worldBounds, view, rect);
-            if (reach.z > 0 && reach.w > 0) overlay_.push_back({static_cast<int>(i), reach});
-        }
-        pass.DrawMovingShadowOverlay(scene, meshes, view, shadow, overlay_, stats);
-    }
     glDisable(GL_SCISSOR_TEST);
+}
+
+glm::ivec4 StillViewCache::MovingShadowReach(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
+                                             const CameraView& view, const ShadowMap& shadowMap,
+                                             glm::ivec4 rect) const {
+    // Only where the shadows can land: the room's big surfaces (floor, walls) would otherwise
+    // be shaded again over the whole picture every frame.
+    const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
+    glm::ivec2 lo(rect.x + rect.z, rect.y + rect.w), hi(rect.x, rect.y);
+    for (size_t i = 0; i < scene.objects.size(); ++i) {
+        const RenderObject& o = scene.objects[i];
+        if (!meshes[i] || !fromPicture_[i] || !o.renderer->receiveShadows) continue;
+        if (o.layer >= 0 && o.layer < 32 && !(view.cullingMask & (1 << o.layer))) continue;
+        if (o.cullable && !frustum.Intersects(o.worldBounds)) continue;
+        const glm::ivec4 r = shadowMap.MovingShadowRect(o.worldBounds, view, rect);
+        if (r.z <= 0 || r.w <= 0) continue;
+        lo = glm::min(lo, glm::ivec2(r.x, r.y));
+        hi = glm::max(hi, glm::ivec2(r.x + r.z, r.y + r.w));
+    }
+    if (hi.x <= lo.x || hi.y <= lo.y) return glm::ivec4(0);
+    return glm::ivec4(lo, hi - lo);
 }
 
 }  // namespace np::gl

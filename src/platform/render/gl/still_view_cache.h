@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/gl/framebuffer.h"
+#include "platform/render/gl/moving_shadow_overlay.h"
 #include "platform/render/gl/scene_pass.h"
 #include "platform/render/gl/shadow_map.h"
 
@@ -50,6 +51,10 @@ private:
     // Marks which of this frame's objects the picture shows as they are; false when it no
     // longer matches them. Counts the objects at rest that are not in it yet.
     bool Sort(const RenderScene& scene, int* restingOutside);
+    // The pixels of the camera's rectangle where a moving caster's shadow can fall on the
+    // objects in the picture; zero size when it falls on none.
+    glm::ivec4 MovingShadowReach(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
+                                 const CameraView& view, const ShadowMap& shadowMap, glm::ivec4 rect) const;
     // Draws the still objects into the picture and remembers them.
     bool Build(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes, const CameraView& view,
                const ShadowState& shadow, const GpuTextureCache& textures, glm::ivec4 rect, glm::vec3 background,
@@ -71,7 +76,7 @@ private:
     int restingFrames_ = 0;  // frames objects at rest have waited outside the picture
     std::vector<std::uint8_t> fromPicture_;  // per object of the frame: shown by the picture as it is
     std::vector<std::uint8_t> onTop_;        // per object: drawn over the picture
-    std::vector<ScenePass::ShadowOverlayItem> overlay_;
+    MovingShadowOverlay overlay_;
 };
 
 }  // namespace np::gl
