@@ -377,6 +377,7 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
         // The coarser meshes drawn on the move lie a little inside the full ones that cast
         // the shadows: looked up further off the surface, they are not shaded by themselves.
         shadowState.normalOffset *= kMovingShadowOffset;
+        shadowState.movingNormalOffset *= kMovingShadowOffset;
     }
 
     for (size_t i = 0; i < d.gathered.cameras.size(); ++i) {

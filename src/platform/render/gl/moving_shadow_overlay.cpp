@@ -23,6 +23,7 @@ bool MovingShadowOverlay::Build() {
     program_.BindSampler("uShadowCoords", 1);
     program_.BindSampler("uDynamicShadowMap", 3);
     origin_ = program_.Uniform("uOrigin");
+    softness_ = program_.Uniform("uSoftnessUv");
     glGenVertexArrays(1, &vao_);
     return true;
 }
@@ -36,6 +37,7 @@ void MovingShadowOverlay::Draw(const Framebuffer& picture, glm::ivec4 viewport, 
     if (!program_.id() && !Build()) return;
     glUseProgram(program_.id());
     glUniform2f(origin_, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+    glUniform1f(softness_, shadow.soft ? shadow.softnessUv : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture.colorTexture());
     glActiveTexture(GL_TEXTURE1);

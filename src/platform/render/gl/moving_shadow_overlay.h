@@ -12,7 +12,7 @@ namespace np::gl {
 // The room's picture is drawn with its still shadows only, and records per pixel how much of
 // the light a full shadow would take away (its alpha) and where the pixel reads the shadow
 // map (a second picture). So the pass draws no mesh: each pixel within the reach of the
-// moving shadow is looked up in the moving map once and darkened by its own amount. (Drawing
+// moving shadow is looked up in the moving map and darkened by its own amount. (Drawing
 // the room's surfaces again for it cost the software rasteriser a third of the frame, in
 // triangles as much as in pixels.)
 class MovingShadowOverlay {
@@ -37,7 +37,7 @@ private:
     ShaderProgram program_;
     bool failed_ = false;
     GLuint vao_ = 0;
-    GLint origin_ = -1;
+    GLint origin_ = -1, softness_ = -1;
 };
 
 }  // namespace np::gl

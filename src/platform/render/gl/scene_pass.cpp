@@ -68,7 +68,7 @@ void ScenePass::SetCameraUniforms(LitProgram& p, const CameraView& view, const S
     p.points[0] = p.points[1] = -2;
     if (p.shadowMatrix >= 0) {
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.matrix));
-        glUniform1f(p.shadowNormalOffset, shadow.normalOffset);
+        glUniform2f(p.shadowNormalOffset, shadow.normalOffset, shadow.movingNormalOffset);
         glUniform2f(p.shadowParams, shadow.strength, shadow.softnessUv);
     }
     p.cameraStamp = cameraStamp_;

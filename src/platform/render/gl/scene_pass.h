@@ -41,6 +41,7 @@ struct ShadowState {
     GLuint dynamicTexture = 0;  // moving casters; 0 when nothing moves
     glm::mat4 matrix{1.0f};  // world to shadow-map texture coordinates and depth
     float normalOffset = 0.0f;
+    float movingNormalOffset = 0.0f;  // the moving map's, for its coarser texels
     float strength = 0.0f;
     float softnessUv = 0.0f;
     bool soft = true;  // four lookups per pixel instead of one

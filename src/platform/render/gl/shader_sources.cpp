@@ -35,8 +35,11 @@ uniform vec3 uPointColor[2];
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
-uniform float uShadowNormalOffset;
+uniform vec2 uShadowNormalOffset;  // for the still map, for the moving map
 out vec4 vShadow;  // shadow-map coordinates, and how much the surface faces the key light
+#if defined(DYNAMIC_SHADOWS) || defined(SHADOW_RESPONSE)
+out vec3 vShadowMoving;  // the same for the moving casters' map
+#endif
 #endif
 #ifdef GLOSSY
 out vec3 vWorld;
@@ -97,8 +100,13 @@ void main() {
     // Looking up the shadow a little off the surface keeps curved skin free of acne; the side
     // of an object turned away from the light is in its own shadow, which keeps the lookups
     // there (that compare a surface with itself) from speckling the wrapped terminator.
-    vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+    vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset.x, 1.0)).xyz;
     vShadow.w = smoothstep(-0.2, 0.05, dot(n, -uKeyDir));
+#if defined(DYNAMIC_SHADOWS) || defined(SHADOW_RESPONSE)
+    // The moving map has coarser texels, so its lookup stands further off: the same offset
+    // striped the customer's curved face where her own shadow began.
+    vShadowMoving = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset.y, 1.0)).xyz;
+#endif
 #endif
     gl_Position = uViewProj * world;
 }
@@ -120,6 +128,9 @@ in vec3 vNormal;
 #endif
 #ifdef SHADOWS
 in vec4 vShadow;
+#if defined(DYNAMIC_SHADOWS) || defined(SHADOW_RESPONSE)
+in vec3 vShadowMoving;
+#endif
 uniform sampler2DShadow uShadowMap;
 #ifdef DYNAMIC_SHADOWS
 uniform sampler2DShadow uDynamicShadowMap;
@@ -179,18 +190,20 @@ void main() {
     // seldom shades her, and eight lookups a pixel would cost a third of a frame.
     float lit = texture(uShadowMap, s);
 #endif
+#if defined(DYNAMIC_SHADOWS) || defined(SHADOW_RESPONSE)
+    vec3 sm = vec3(vShadowMoving.xy, min(vShadowMoving.z, 1.0));
+#endif
 #ifdef DYNAMIC_SHADOWS
-#if defined(SOFT_SHADOWS) && defined(MOVING_RECEIVER)
-    // On the moving casters themselves (the customer) their own map is read four times: one
-    // lookup shows as stripes where her hair's shadow crosses her curved face.
-    lit = min(lit, 0.25 * (texture(uDynamicShadowMap, s + vec3(-o, -o, 0.0)) +
-                           texture(uDynamicShadowMap, s + vec3(o, -o, 0.0)) +
-                           texture(uDynamicShadowMap, s + vec3(-o, o, 0.0)) +
-                           texture(uDynamicShadowMap, s + vec3(o, o, 0.0))));
+#if defined(SOFT_SHADOWS) && !defined(MOVING_RECEIVER)
+    // The moving casters' shadow on what holds still (the hands' on the mat, seen close up)
+    // gets the still shadows' soft edge: one lookup shows the map's texels as steps.
+    lit = min(lit, 0.25 * (texture(uDynamicShadowMap, sm + vec3(-o, -o, 0.0)) +
+                           texture(uDynamicShadowMap, sm + vec3(o, -o, 0.0)) +
+                           texture(uDynamicShadowMap, sm + vec3(-o, o, 0.0)) +
+                           texture(uDynamicShadowMap, sm + vec3(o, o, 0.0))));
 #else
-    // What holds still casts nothing into that map, so one lookup is clean; the map's coarser
-    // texels, filtered, give the edge its softness.
-    lit = min(lit, texture(uDynamicShadowMap, s));
+    // On what moves itself (the customer) one lookup: her own shadows fall short and curved.
+    lit = min(lit, texture(uDynamicShadowMap, sm));
 #endif
 #endif
     shadow = 1.0 - uShadowParams.x * (1.0 - min(lit, vShadow.w));
@@ -242,8 +255,8 @@ void main() {
     const vec3 luma = vec3(0.3, 0.59, 0.11);
     float dark = dot(unshaded + shaded * (1.0 - uShadowParams.x), luma);
     fragColor = vec4(color, clamp(1.0 - dark / max(dot(light, luma), 1e-4), 0.0, 1.0));
-    bool inside = all(greaterThanEqual(s.xy, vec2(0.0))) && all(lessThanEqual(s.xy, vec2(1.0)));
-    shadowCoords = vec4(s.xy, inside ? s.z : 0.0, 1.0);
+    bool inside = all(greaterThanEqual(sm.xy, vec2(0.0))) && all(lessThanEqual(sm.xy, vec2(1.0)));
+    shadowCoords = vec4(sm.xy, inside ? sm.z : 0.0, 1.0);
 #elif defined(SHADOW_RESPONSE)
     fragColor = vec4(color, 0.0);  // takes no shadows
     shadowCoords = vec4(0.0);
@@ -270,11 +283,16 @@ uniform sampler2D uPicture;
 uniform sampler2D uShadowCoords;
 uniform sampler2DShadow uDynamicShadowMap;
 uniform vec2 uOrigin;  // the camera's rectangle's corner in the target
+uniform float uSoftnessUv;
 out vec4 fragColor;
 void main() {
     ivec2 texel = ivec2(gl_FragCoord.xy - uOrigin);
     vec4 picture = texelFetch(uPicture, texel, 0);
-    float lit = texture(uDynamicShadowMap, texelFetch(uShadowCoords, texel, 0).xyz);
+    vec3 sm = texelFetch(uShadowCoords, texel, 0).xyz;
+    // The soft edge the lit surfaces give the same shadow.
+    float o = uSoftnessUv;
+    float lit = 0.25 * (texture(uDynamicShadowMap, sm + vec3(-o, -o, 0.0)) + texture(uDynamicShadowMap, sm + vec3(o, -o, 0.0)) +
+                        texture(uDynamicShadowMap, sm + vec3(-o, o, 0.0)) + texture(uDynamicShadowMap, sm + vec3(o, o, 0.0)));
     // The light before the lit shader's shoulder, scaled by the shadow, through the
     // shoulder again (it scales all three channels by what it does to the brightest).
     float peak = max(picture.r, max(picture.g, picture.b));

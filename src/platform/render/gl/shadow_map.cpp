@@ -18,6 +18,10 @@ namespace np::gl {
 namespace {
 using Hash = RenderHash;
 
+// The moving casters are redrawn every frame they move, so their map has half the
+// resolution: a quarter of the fill, and the filtered lookup hides the coarser edge.
+int MovingSize(int size) { return std::max(256, size / 2); }
+
 // Corners of the part of a camera's view that gets shadows: its frustum cut off at
 // `distance` in front of the near plane.
 void ViewCorners(const CameraView& view, float distance, glm::vec3 out[8]) {
@@ -131,6 +135,7 @@ ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const 
         glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     state.matrix = toTexture * lightViewProjection;
     state.normalOffset = texel * 2.0f;
+    state.movingNormalOffset = state.normalOffset * static_cast<float>(size) / static_cast<float>(MovingSize(size));
     state.strength = lights.shadowStrength;
     state.softnessUv = lights.shadowSoftness * 0.5f / static_cast<float>(size);
 
@@ -155,9 +160,7 @@ ShadowState ShadowMap::Update(const RenderScene& scene, const std::vector<const 
         if (!still) dynamicBoxes_.push_back(ToLight(o.worldBounds));
     }
 
-    // The moving casters are redrawn every frame they move, so their map has half the
-    // resolution: a quarter of the fill, and the soft lookup hides the coarser edge.
-    const int movingSize = std::max(256, size / 2);
+    const int movingSize = MovingSize(size);
     std::string error;
     if (!static_.Ensure(Framebuffer::Kind::ShadowDepth, size, size, 0, GL_DEPTH_COMPONENT24, &error) ||
         !moving_[0].Ensure(Framebuffer::Kind::ShadowDepth, movingSize, movingSize, 0, GL_DEPTH_COMPONENT24, &error) ||
