@@ -35,8 +35,9 @@ struct RenderSettings {
     bool cacheStillView = true;
     // While the main camera moves (a zoom, the move to the hands), the 3D pass draws at this
     // fraction of renderScale, with one shadow lookup: nothing can come from the still view
-    // then, and a moving picture hides the softer detail. 1 keeps the full picture.
-    float motionScale = 0.75f;
+    // then, and a moving picture hides the softer detail. 1 keeps the full picture. (At 0.67
+    // a glide shades a fifth fewer pixels than at 0.75 and looks no softer while it moves.)
+    float motionScale = 0.67f;
     // Colour of the window where no camera draws.
     glm::vec3 emptyColor{0.0f, 0.0f, 0.0f};
 };

@@ -66,39 +66,57 @@ protected:
 TEST_F(StillViewCacheTest, FramesFromTheCacheLookLikeFramesDrawnWhole) {
     BuildRoom();
     const glm::vec3 light = glm::normalize(keyLight->transform().forward());
-    // The ball sways, so it stays a moving object drawn over the cached room, and its shadow
-    // is laid over the still floor.
-    int frame = 0;
-    auto sway = [&] { ball->transform().SetPosition({0.8f + 0.05f * (frame++ % 2), -0.2f, -0.5f}); };
-    for (int i = 0; i <= np::gl::ShadowMap::kSettleFrames + 2; ++i) {
-        sway();
+    auto onFloor = [&](glm::vec3 p) { return p + light * ((-1.2f - p.y) / light.y); };
+    const glm::vec3 green(-1.5f, 0.0f, 1.0f);
+    struct Case {
+        const char* what;
+        glm::vec3 ball;  // where the swaying ball is
+        float litFloor;  // how far along x from its shadow the floor is lit
+        bool inView;     // the ball itself is in the picture
+    };
+    const Case cases[] = {
+        {"its shadow on the lit floor", {0.8f, -0.2f, -0.5f}, -1.6f, true},
+        // Up towards the light from the still green ball (out of the picture): both shadows
+        // fall on the same floor, which a second shadow must not darken again.
+        {"its shadow inside the green ball's", green - light * 2.0f, 1.6f, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        renderer().settings().cacheStillView = true;
+        // The ball sways, so it stays a moving object drawn over the cached room, and its
+        // shadow is laid over the still floor.
+        int frame = 0;
+        auto sway = [&] { ball->transform().SetPosition(k.ball + glm::vec3(0.05f * static_cast<float>(frame++ % 2), 0, 0)); };
+        for (int i = 0; i <= np::gl::ShadowMap::kSettleFrames + 2; ++i) {
+            sway();
+            Render();
+        }
+        // The moving casters' map is drawn at the end of each frame for the next; one more
+        // frame in the last pose lets it catch up.
         Render();
+        const auto cached = Render();
+        ASSERT_TRUE(renderer().stats().fromStillCache);
+        renderer().settings().cacheStillView = false;
+        const auto whole = Render();  // the same pose
+        EXPECT_FALSE(renderer().stats().fromStillCache);
+        int differing = 0;
+        const int worst = MaxDifference(*cached, *whole, &differing);
+        // The moving shadow is laid over the cached room from what each pixel recorded of
+        // its own light: the same shade as the lit surface gives itself, to a few levels.
+        EXPECT_LT(worst, 12);
+        EXPECT_LT(differing, kWidth * kHeight / 2000) << "worst channel difference " << worst;
+        const glm::vec3 at = camera->WorldToScreenPoint(ball->transform().position());
+        if (k.inView) {
+            EXPECT_GT(At(*cached, at.x, at.y).r, 150) << "the moving ball is drawn over the room";
+        }
+        // Its shadow is on the cached floor: the middle of it, where the light through the
+        // ball's centre meets the floor, against the lit floor beside it. Laying the shadow
+        // over only part of the picture must not cut it off.
+        const glm::vec3 shade = camera->WorldToScreenPoint(onFloor(ball->transform().position()));
+        const glm::vec3 lit = camera->WorldToScreenPoint(onFloor(k.ball) + glm::vec3(k.litFloor, 0.0f, 0.0f));
+        EXPECT_LT(At(*cached, shade.x, shade.y).g + 40, At(*cached, lit.x, lit.y).g) << "the ball's shadow on the floor";
+        EXPECT_NEAR(At(*cached, shade.x, shade.y).g, At(*whole, shade.x, shade.y).g, 6);
     }
-    // The moving casters' map is drawn at the end of each frame for the next; one more frame
-    // in the last pose lets it catch up.
-    Render();
-    const auto cached = Render();
-    ASSERT_TRUE(renderer().stats().fromStillCache);
-    renderer().settings().cacheStillView = false;
-    const auto whole = Render();  // the same pose
-    EXPECT_FALSE(renderer().stats().fromStillCache);
-    int differing = 0;
-    const int worst = MaxDifference(*cached, *whole, &differing);
-    // The moving shadow is laid over the cached room from what each pixel recorded of its
-    // own light: the same shade as the lit surface gives itself, to a few levels.
-    EXPECT_LT(worst, 12);
-    EXPECT_LT(differing, kWidth * kHeight / 2000) << "worst channel difference " << worst;
-    const glm::vec3 c = camera->WorldToScreenPoint({0.8f, -0.2f, -0.5f});
-    EXPECT_GT(At(*cached, c.x, c.y).r, 150) << "the moving ball is drawn over the room";
-    // Its shadow is on the cached floor: the middle of it, where the light through the ball's
-    // centre meets the floor, against the lit floor beside it. Laying the shadow over only
-    // part of the picture must not cut it off.
-    const glm::vec3 ballCentre(0.8f, -0.2f, -0.5f);
-    const glm::vec3 onFloor = ballCentre + light * ((-1.2f - ballCentre.y) / light.y);
-    const glm::vec3 shade = camera->WorldToScreenPoint(onFloor);
-    const glm::vec3 lit = camera->WorldToScreenPoint(onFloor + glm::vec3(-1.6f, 0.0f, 0.0f));
-    EXPECT_LT(At(*cached, shade.x, shade.y).g + 40, At(*cached, lit.x, lit.y).g) << "the ball's shadow on the floor";
-    EXPECT_NEAR(At(*cached, shade.x, shade.y).g, At(*whole, shade.x, shade.y).g, 16);
 }
 
 TEST_F(StillViewCacheTest, AnyChangeToTheStillRoomShowsAtOnce) {
