@@ -62,8 +62,9 @@ public:
 
     std::shared_ptr<Mesh> Clone() const { return std::make_shared<Mesh>(*this); }
     // A lighter mesh of the same shape (fewer divisions round and along it), for pictures
-    // that cannot show the difference: shadow maps and a camera on the move. Null once this
-    // mesh has changed since it was given one (a cut nail, a rebuilt shape).
+    // that cannot show the difference: a camera on the move, or a mesh seen so small that its
+    // triangles would come out a few pixels each. Null once this mesh has changed since it was
+    // given one (a cut nail, a rebuilt shape).
     std::shared_ptr<Mesh> coarser() const { return coarser_ && coarserAt_ == revision_ ? coarser_ : nullptr; }
     void SetCoarser(std::shared_ptr<Mesh> coarse) {
         coarser_ = std::move(coarse);

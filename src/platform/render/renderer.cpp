@@ -409,7 +409,6 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
     const glm::ivec2 size3d =
         scaled ? glm::clamp(glm::ivec2(glm::round(glm::vec2(screen) * drawScale)), glm::ivec2(1), targetSize) : screen;
     if (!scaled) stats_.motionScaled = false;
-
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? d.sceneTarget.fbo() : 0);
     glViewport(0, 0, size3d.x, size3d.y);
     glClearColor(settings_.emptyColor.r, settings_.emptyColor.g, settings_.emptyColor.b, 1.0f);

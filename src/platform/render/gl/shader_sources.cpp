@@ -187,7 +187,8 @@ void main() {
 #else
     // One bilinear comparison: the map's own filtering softens the edge over a texel. What is
     // itself moving (the customer while she moves) reads the still map so: what holds still
-    // seldom shades her, and eight lookups a pixel would cost a third of a frame.
+    // seldom shades her, and three more lookups a pixel on her cost over a millisecond a frame
+    // on two cores.
     float lit = texture(uShadowMap, s);
 #endif
 #if defined(DYNAMIC_SHADOWS) || defined(SHADOW_RESPONSE)

@@ -99,9 +99,10 @@ int ParamReader::Int(std::string_view key, int fallback, int min, int max) {
 int ParamReader::Divisions(std::string_view key, int fallback, int min, int max, int floor) {
     const int n = Int(key, fallback, min, max);
     if (detail_ >= 1.0f) return n;
+    // Never more than n: each term is at most n.
     const int coarse = std::max({min, std::min(n, floor), static_cast<int>(std::lround(static_cast<float>(n) * detail_))});
     coarsened_ = coarsened_ || coarse < n;
-    return std::min(coarse, n);
+    return coarse;
 }
 
 bool ParamReader::Bool(std::string_view key, bool fallback) {
