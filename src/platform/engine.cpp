@@ -141,21 +141,25 @@ void Engine::RefreshComponent(Component& c) {
     if (!objectActive) scheduler_->StopAllOwnedBy(&c);
     if (objectActive && !c.awoken_) {
         c.awoken_ = true;
+        NoteHierarchyChange();  // a component that registers itself somewhere does it now
         c.Awake();
         if (c.destroyed_) return;
     }
     const bool shouldBeEnabled = objectActive && c.enabled_ && !c.owner_->destroyed_;
     if (shouldBeEnabled && !c.enableCalled_) {
         c.enableCalled_ = true;
+        NoteHierarchyChange();
         c.OnEnable();
     } else if (!shouldBeEnabled && c.enableCalled_) {
         c.enableCalled_ = false;
+        NoteHierarchyChange();
         c.OnDisable();
     }
 }
 
 void Engine::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
+    NoteHierarchyChange();
     DestroyTree(*object);
     object->transform().DetachFromParent();
 }
@@ -203,6 +207,7 @@ void Engine::Destroy(GameObject* object, double delaySeconds) {
 
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
+    NoteHierarchyChange();
     if (component->enableCalled_) {
         component->enableCalled_ = false;
         component->OnDisable();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,6 +119,12 @@ public:
     // Tells every component that the window gained or lost focus.
     void NotifyApplicationFocus(bool hasFocus);
 
+    // Counts changes to the shape of the world: objects destroyed, renamed, switched on or off
+    // or moved to another parent, components added, destroyed or switched on or off. What is
+    // built over the hierarchy (the interface tree) is kept while this stays the same.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void NoteHierarchyChange() { ++hierarchyVersion_; }
+
     // --- Used by objects and the scene loader ---------------------------------------------
     bool lifecycleSuspended() const { return suspendLifecycle_ > 0; }
     void RegisterComponent(Component& component);
@@ -164,6 +171,7 @@ private:
     std::vector<FrameSystem*> systems_;
     double fixedAccumulator_ = 0.0;
     int suspendLifecycle_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;
 };

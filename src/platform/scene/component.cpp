@@ -19,6 +19,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value || destroyed_) return;
     enabled_ = value;
+    engine().NoteHierarchyChange();
     owner_->RefreshActivation();
 }
 

@@ -10,20 +10,32 @@ GameObject::GameObject(Engine& engine, Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
-    }
-    return !destroyed_;
+void GameObject::SetName(std::string name) {
+    if (name == name_) return;
+    name_ = std::move(name);
+    engine_.NoteHierarchyChange();
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || destroyed_) return;
     activeSelf_ = value;
+    // The whole subtree answers right before any hook runs: a hook may look at any of it.
+    UpdateActiveInHierarchy();
+    engine_.NoteHierarchyChange();
     RefreshActivation();
 }
 
+void GameObject::UpdateActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the children's answers follow from this one
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.children()) child->gameObject().UpdateActiveInHierarchy();
+}
+
 void GameObject::OnHierarchyChanged(bool wasActiveInHierarchy) {
+    UpdateActiveInHierarchy();
+    engine_.NoteHierarchyChange();
     if (wasActiveInHierarchy != activeInHierarchy()) RefreshActivation();
 }
 
@@ -32,6 +44,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     components_.push_back(std::move(component));
     engine_.RegisterComponent(*raw);
+    engine_.NoteHierarchyChange();
     if (!engine_.lifecycleSuspended()) engine_.RefreshComponent(*raw);
 }
 

@@ -27,7 +27,7 @@ public:
     Scene& scene() const { return *scene_; }
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
@@ -38,7 +38,9 @@ public:
     void SetHidden(bool hidden) { hidden_ = hidden; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent active; kept up to date as objects are switched on and
+    // off and moved in the hierarchy, so asking costs nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_ && !destroyed_; }
     void SetActive(bool value);
 
     // Components.
@@ -108,6 +110,8 @@ private:
     friend class Component;
 
     void Attach(std::unique_ptr<Component> component);
+    // Recomputes activeInHierarchy from the parent, and for the children whose answer follows.
+    void UpdateActiveInHierarchy();
     // Brings every component in the subtree in line with its active state.
     void RefreshActivation();
     template <class T>
@@ -125,6 +129,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf of this object and of every parent
     bool hidden_ = false;
     bool destroyed_ = false;
 };
