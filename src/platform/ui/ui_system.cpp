@@ -230,13 +230,15 @@ void UiSystem::ProcessPointer() {
 // --- Elements by name ------------------------------------------------------------------------
 
 const UiNode* UiSystem::FindNode(const std::string& name, std::string* why) {
-    Refresh();
+    // Only the elements of that name and the elements above them need a fresh layout.
+    tree_.Update(engine_);
     const glm::vec2 screen(screenSize());
     const UiRect screenRect{{0.0f, 0.0f}, screen};
     const UiNode* hidden = nullptr;
     std::string reason;
-    for (const UiNode& n : tree_.nodes()) {
-        if (n.rect->gameObject().name() != name) continue;
+    for (const uint32_t index : tree_.Named(name)) {
+        tree_.LayoutPath(index);
+        const UiNode& n = tree_.nodes()[index];
         std::string problem;
         if (n.group.alpha <= 0.0f) {
             problem = "is fully transparent (an opacity group above it has alpha 0)";
@@ -278,6 +280,8 @@ RectTransform* UiSystem::FindElement(const std::string& name) {
 }
 
 bool UiSystem::CheckClickable(const std::string& name, glm::vec2* centre, std::string* error) {
+    // Whether another element covers it is a question for the whole layout.
+    Refresh();
     std::string why;
     const UiNode* node = FindNode(name, &why);
     if (!node) {

@@ -69,7 +69,41 @@ glm::vec2 UiNode::ToLocal(glm::vec2 screen) const {
 }
 
 void UiTree::Build(const Engine& engine) {
+    Update(engine);
+    Layout();
+}
+
+bool UiTree::Update(const Engine& engine) {
+    if (Current(engine)) return false;
+    FindElements(engine);
+    return true;
+}
+
+bool UiTree::Current(const Engine& engine) const {
+    if (engine_ != &engine || hierarchyVersion_ != engine.hierarchyVersion()) return false;
+    // Sorting is set by plain fields, so it is looked at rather than told. The canvases are all
+    // alive: destroying one changes the hierarchy version.
+    for (const Sorting& s : sortings_) {
+        if (s.canvas->sortingOrder != s.order || s.canvas->overrideSorting != s.overrideSorting) return false;
+    }
+    return true;
+}
+
+const std::vector<uint32_t>& UiTree::Named(const std::string& name) const {
+    static const std::vector<uint32_t> kNone;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? kNone : it->second;
+}
+
+void UiTree::FindElements(const Engine& engine) {
+    ++structureBuilds_;
+    engine_ = &engine;
+    hierarchyVersion_ = engine.hierarchyVersion();
     nodes_.clear();
+    entries_.clear();
+    groups_.clear();
+    byName_.clear();
+    sortings_.clear();
     struct Layer {
         Canvas* canvas;
         int order;
@@ -79,31 +113,22 @@ void UiTree::Build(const Engine& engine) {
     const std::vector<Canvas*> canvases = Canvas::AllOf(engine);
     for (size_t i = 0; i < canvases.size(); ++i) {
         Canvas* c = canvases[i];
-        if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        if (!c->IsAlive()) continue;
+        sortings_.push_back({c, c->sortingOrder, c->overrideSorting});
+        if (!c->isActiveAndEnabled()) continue;
         const bool top = c->rectTransform().parentRect() == nullptr;
         if (!top && !c->overrideSorting) continue;
         if (!c->renders()) continue;
         layers.push_back({c, c->sortingOrder, i});
     }
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
-
-    for (const Layer& layer : layers) {
-        RectTransform& rect = layer.canvas->rectTransform();
-        const float ppu = layer.canvas->scaleFactor();
-        const Transform* parent = rect.transform().parent();
-        glm::mat4 parentWorld(1.0f);
-        UiRect parentRect;
-        if (const RectTransform* parentRt = rect.parentRect()) {
-            parentWorld = parentRt->localToWorldMatrix();
-            parentRect = parentRt->rect();
-        }
-        const GroupState group = parent ? GroupState::Of(parent->gameObject()) : GroupState{};
-        Visit(rect, parentWorld, parentRect, group, false, UiRect{}, layer.canvas, ppu, true);
+    for (const Layer& layer : layers) Visit(layer.canvas->rectTransform(), -1, layer.canvas, true);
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        byName_[nodes_[i].rect->gameObject().name()].push_back(static_cast<uint32_t>(i));
     }
 }
 
-void UiTree::Visit(RectTransform& rect, const glm::mat4& parentWorld, const UiRect& parentRect, GroupState group,
-                   bool clipped, UiRect clip, Canvas* layer, float ppu, bool isLayerRoot) {
+void UiTree::Visit(RectTransform& rect, int parent, Canvas* layer, bool isLayerRoot) {
     GameObject& object = rect.gameObject();
     if (!object.activeSelf()) return;
     const RectTransform::Parts& parts = rect.parts();
@@ -112,36 +137,91 @@ void UiTree::Visit(RectTransform& rect, const glm::mat4& parentWorld, const UiRe
             if (!nested->enabled() || nested->overrideSorting) return;
         }
     }
+    Entry entry;
+    entry.parent = parent;
+    entry.graphic = parts.graphic.get();
+    entry.mask = parts.mask.get();
+    entry.groupsBegin = static_cast<uint32_t>(groups_.size());
+    if (isLayerRoot) {
+        entry.driving = rect.drivingCanvas();
+        entry.above = rect.parentRect();
+        // The groups of the objects above a canvas count for it too, applied from the top
+        // down as GroupState::Of does.
+        std::vector<CanvasGroup*> chain;
+        for (const Transform* t = rect.transform().parent(); t; t = t->parent()) {
+            const std::vector<CanvasGroup*> own = t->gameObject().GetComponents<CanvasGroup>();
+            chain.insert(chain.end(), own.begin(), own.end());
+        }
+        groups_.insert(groups_.end(), chain.rbegin(), chain.rend());
+    }
+    for (const Ref<CanvasGroup>& g : parts.groups) {
+        if (CanvasGroup* live = g.get()) groups_.push_back(live);
+    }
+    entry.groupsEnd = static_cast<uint32_t>(groups_.size());
     UiNode node;
     node.rect = &rect;
     node.layer = layer;
-    node.pixelsPerUnit = ppu;
-    const Canvas* driving = isLayerRoot ? rect.drivingCanvas() : nullptr;
-    const bool driven = driving != nullptr;
-    node.localRect = rect.ApplyLayoutAs(parentRect, driving);
-    node.world = driven ? rect.LocalMatrix() : parentWorld * LocalMatrixOf(rect.transform());
-    for (const Ref<CanvasGroup>& g : parts.groups) {
-        if (const CanvasGroup* live = g.get()) group = group.With(*live);
+    const int index = static_cast<int>(nodes_.size());
+    nodes_.push_back(node);
+    entries_.push_back(entry);
+
+    const std::vector<Ref<RectTransform>>& kids = rect.childRects();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        if (RectTransform* child = kids[i].get()) Visit(*child, index, layer, false);
     }
+}
+
+void UiTree::Layout() {
+    for (size_t i = 0; i < nodes_.size(); ++i) LayoutEntry(i);
+}
+
+void UiTree::LayoutPath(size_t index) {
+    if (index >= nodes_.size()) return;
+    // Parents come before their children in the list, so the path is laid out from the top.
+    std::vector<size_t> path;
+    for (int i = static_cast<int>(index); i >= 0; i = entries_[static_cast<size_t>(i)].parent) {
+        path.push_back(static_cast<size_t>(i));
+    }
+    for (auto it = path.rbegin(); it != path.rend(); ++it) LayoutEntry(*it);
+}
+
+void UiTree::LayoutEntry(size_t index) {
+    const Entry& entry = entries_[index];
+    UiNode& node = nodes_[index];
+    RectTransform& rect = *node.rect;
+    glm::mat4 parentWorld(1.0f);
+    UiRect parentRect;
+    GroupState group;
+    bool clipped = false;
+    UiRect clip;
+    if (entry.parent < 0) {
+        if (entry.above) {
+            parentWorld = entry.above->localToWorldMatrix();
+            parentRect = entry.above->rect();
+        }
+        node.pixelsPerUnit = node.layer->scaleFactor();
+    } else {
+        const UiNode& up = nodes_[static_cast<size_t>(entry.parent)];
+        parentWorld = up.world;
+        parentRect = up.localRect;
+        group = up.group;
+        clipped = up.clipped;
+        clip = up.clip;
+        node.pixelsPerUnit = up.pixelsPerUnit;
+    }
+    node.localRect = rect.ApplyLayoutAs(parentRect, entry.driving);
+    node.world = entry.driving ? rect.LocalMatrix() : parentWorld * LocalMatrixOf(rect.transform());
+    for (uint32_t g = entry.groupsBegin; g < entry.groupsEnd; ++g) group = group.With(*groups_[g]);
     node.group = group;
     rect.laidOutGroup_ = group;
-    if (const RectMask* mask = parts.mask.get(); mask && mask->enabled()) {
+    if (const RectMask* mask = entry.mask; mask && mask->enabled()) {
         const UiRect bounds = ScreenBounds(node.world, node.localRect);
         clip = clipped ? clip.Intersect(bounds) : bounds;
         clipped = true;
     }
     node.clipped = clipped;
     node.clip = clip;
-    Graphic* graphic = parts.graphic.get();
-    node.graphic = graphic && graphic->enabled() ? graphic : nullptr;
-    const glm::mat4 world = node.world;
-    const UiRect local = node.localRect;
-    nodes_.push_back(node);
-
-    const std::vector<Ref<RectTransform>>& kids = rect.childRects();
-    for (size_t i = 0; i < kids.size(); ++i) {
-        if (RectTransform* child = kids[i].get()) Visit(*child, world, local, group, clipped, clip, layer, ppu, false);
-    }
+    node.graphic = entry.graphic && entry.graphic->enabled() ? entry.graphic : nullptr;
 }
 
 }  // namespace np
