@@ -14,6 +14,7 @@
 #include "platform/random/random.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/store/sqlite_preference_store.h"
+#include "platform/threading/main_thread_dispatcher.h"
 #include "platform/tween/tweener.h"
 #include "platform/ui/ui_system.h"
 
@@ -29,6 +30,7 @@ GameSession::~GameSession() {
     // The scene goes first: its components still talk to the tweener and the input, which in
     // turn unregister from the engine.
     if (engine_) engine_->Shutdown();
+    dispatcher_.reset();
     physics_.reset();
     animation_.reset();
     tweener_.reset();
@@ -54,6 +56,7 @@ int GameSession::Start(const Options& options, const std::string& contentDir, st
     pointer_ = std::make_unique<np::PointerInput>(*engine_);
     pointer_->ReportScreenSize(options.width, options.height);
     ui_ = std::make_unique<np::UiSystem>(*engine_);
+    dispatcher_ = std::make_unique<np::MainThreadDispatcher>(*engine_);
     content_ = std::make_unique<GameLoop::GameContent>();
 
     // Content is checked before the store is opened, so bad content never touches progress.

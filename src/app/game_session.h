@@ -14,6 +14,7 @@ class Tweener;
 class UiSystem;
 class AnimationSystem;
 class PhysicsWorld;
+class MainThreadDispatcher;
 }  // namespace np
 namespace GameLoop {
 struct GameContent;
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<np::PhysicsWorld> physics_;
     std::unique_ptr<np::PointerInput> pointer_;
     std::unique_ptr<np::UiSystem> ui_;  // after the pointer: systems run in the order they are made
+    std::unique_ptr<np::MainThreadDispatcher> dispatcher_;
     std::unique_ptr<GameLoop::GameContent> content_;
     FrameStats stats_;
     bool gameClock_ = false;
