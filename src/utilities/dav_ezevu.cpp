@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/random/random.h"
+#include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
 #include "platform/scene/transform.h"
@@ -41,6 +42,10 @@ int DavEzevu::RandomIndex(size_t count, np::Random* random) {
     np::Random& source = random ? *random : np::Engine::Current().random();
     const int last = static_cast<int>(std::min<size_t>(count, static_cast<size_t>(std::numeric_limits<int>::max())));
     return source.Range(0, last);
+}
+
+glm::vec3 DavEzevu::GetWorldToScreenPositon(const np::Camera& camera, const glm::vec3& targetPosition) {
+    return camera.WorldToScreenPoint(targetPosition);
 }
 
 np::Transform* DavEzevu::GetClosestTransform(const std::vector<np::Transform*>& list, const glm::vec3& fromThis) {

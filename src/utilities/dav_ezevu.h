@@ -9,6 +9,7 @@
 #include "platform/time/routine.h"
 
 namespace np {
+class Camera;
 class GameObject;
 class Random;
 class Transform;
@@ -44,6 +45,10 @@ public:
     // The transform nearest to `fromThis` (squared distance); the earlier one on a tie; null
     // for an empty list. Null entries are skipped.
     static np::Transform* GetClosestTransform(const std::vector<np::Transform*>& list, const glm::vec3& fromThis);
+
+    // The camera's screen point of a world position: pixels from the bottom left of the
+    // screen, z the depth in world units in front of the camera.
+    static glm::vec3 GetWorldToScreenPositon(const np::Camera& camera, const glm::vec3& targetPosition);
 
     // Waits `delay` seconds, then every frame adds the frame time to the elapsed time and sets
     // the fill to lerp(initial, final, elapsed / duration); stops once the elapsed time before
