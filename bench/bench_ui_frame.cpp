@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/input/pointer_input.h"
@@ -85,5 +86,26 @@ void BM_UiFrame(benchmark::State& state) {
     state.counters["elements"] = static_cast<double>(ui.tree().nodes().size());
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
+
+// The built-in player reading the screen: twenty elements looked up by name between two frames,
+// as it does when it looks for the first colour on offer.
+void BM_UiLookupByName(benchmark::State& state) {
+    np::Engine engine;
+    np::Tweener tweener(engine);
+    np::PointerInput pointer(engine);
+    np::UiSystem ui(engine);
+    BuildHud(engine);
+    for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60.0);
+    std::vector<std::string> names;
+    for (int i = 0; i < 20; ++i) names.push_back("Swatch" + std::to_string(i));
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const std::string& name : names) found += ui.FindElement(name) != nullptr ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_UiLookupByName)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

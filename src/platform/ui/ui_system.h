@@ -86,9 +86,10 @@ public:
     void BuildDrawList(DrawList2D& out);
     int lastQuadCount() const { return lastQuads_; }
 
-    // The laid-out elements of the last layout (tests and tools).
+    // The laid-out elements of the last layout (tests and tools). A lookup by name lays out
+    // only the elements it looks at, so call Refresh first for the whole picture.
     const UiTree& tree() const { return tree_; }
-    // Lays out now.
+    // Lays out every element now (finding them again first if the hierarchy changed).
     void Refresh();
 
     void OnFrameStart() override;
