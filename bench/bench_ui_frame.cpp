@@ -67,41 +67,47 @@ void BuildHud(np::Engine& engine) {
     t->fontSize = 30;
 }
 
-void BM_UiFrame(benchmark::State& state) {
+// The HUD with the systems it needs, made in the order the game makes them.
+struct HudScene {
+    HudScene() { BuildHud(engine); }
+    // Fonts, sprites and glyphs are made once, in the first frames.
+    void WarmUp() {
+        for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60.0);
+    }
+
     np::Engine engine;
-    np::Tweener tweener(engine);
-    np::PointerInput pointer(engine);
-    np::UiSystem ui(engine);
-    BuildHud(engine);
-    pointer.ReportPressed(true);
+    np::Tweener tweener{engine};
+    np::PointerInput pointer{engine};
+    np::UiSystem ui{engine};
+};
+
+void BM_UiFrame(benchmark::State& state) {
+    HudScene hud;
+    hud.pointer.ReportPressed(true);
+    hud.WarmUp();
     float x = 0.0f;
-    for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60.0);  // fonts, sprites and glyphs made once
     for (auto _ : state) {
         x = x > 540.0f ? 0.0f : x + 3.0f;
-        pointer.ReportPosition({x, 100.0f});
-        engine.Frame(1.0 / 60.0);
-        benchmark::DoNotOptimize(ui.drawList().quads().data());
+        hud.pointer.ReportPosition({x, 100.0f});
+        hud.engine.Frame(1.0 / 60.0);
+        benchmark::DoNotOptimize(hud.ui.drawList().quads().data());
     }
-    state.counters["quads"] = static_cast<double>(ui.drawList().quads().size());
-    state.counters["elements"] = static_cast<double>(ui.tree().nodes().size());
+    state.counters["quads"] = static_cast<double>(hud.ui.drawList().quads().size());
+    state.counters["elements"] = static_cast<double>(hud.ui.tree().nodes().size());
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
 
 // The built-in player reading the screen: twenty elements looked up by name between two frames,
 // as it does when it looks for the first colour on offer.
 void BM_UiLookupByName(benchmark::State& state) {
-    np::Engine engine;
-    np::Tweener tweener(engine);
-    np::PointerInput pointer(engine);
-    np::UiSystem ui(engine);
-    BuildHud(engine);
-    for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60.0);
+    HudScene hud;
+    hud.WarmUp();
     std::vector<std::string> names;
     for (int i = 0; i < 20; ++i) names.push_back("Swatch" + std::to_string(i));
     int found = 0;
     for (auto _ : state) {
         found = 0;
-        for (const std::string& name : names) found += ui.FindElement(name) != nullptr ? 1 : 0;
+        for (const std::string& name : names) found += hud.ui.FindElement(name) != nullptr ? 1 : 0;
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = found;
