@@ -4,14 +4,14 @@
 
 #include "camera/camera_view_animation.h"
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace CameraMovement {
 

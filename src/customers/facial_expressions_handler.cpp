@@ -1,7 +1,7 @@
 #include "customers/facial_expressions_handler.h"
 
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 
 namespace Customer {
 

@@ -1,6 +1,6 @@
 #include "game_flow/game_manager/game_manager.h"
 #include "nail_model/nail_set_events.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace Prefabs::NailSet {
 

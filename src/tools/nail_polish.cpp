@@ -2,7 +2,7 @@
 
 #include "customers/facial_expressions_handler.h"
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "interaction/single_particle_spawning_system.h"
 #include "nail_model/color_data_manager.h"
 #include "nail_model/nail_colors_data.h"
@@ -24,7 +24,7 @@
 #include "tools/nail_polish_swipe_based_rotation.h"
 #include "tools/paint_texture_handle.h"
 #include "tools/tool_blend.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace {
 using Enums::AbTestingManager;

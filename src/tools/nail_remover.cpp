@@ -13,7 +13,7 @@
 #include "platform/ui/ui_system.h"
 #include "services/sound_manager.h"
 #include "tools/tool_blend.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 void NailRemover::Awake() {
     RegisterOperation("StartInstantHaptic", [this] { StartInstantHaptic(); });

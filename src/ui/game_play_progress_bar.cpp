@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/records/tool_data.h"
+#include "game_core/records/tool_data.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/game_progress_bar_activity.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace UI {
 

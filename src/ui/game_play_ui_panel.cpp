@@ -1,9 +1,9 @@
 #include "ui/game_play_ui_panel.h"
 
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/records/customer_data.h"
-#include "game_flow/records/tool_data.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/records/customer_data.h"
+#include "game_core/records/tool_data.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/ui_tweens.h"
 #include "services/sound_manager.h"
 #include "ui/game_play_progress_bar.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 #include "ui/ui_paint_change_button.h"
 
 namespace UI {

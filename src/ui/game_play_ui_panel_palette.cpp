@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/records/customer_data.h"
-#include "game_flow/records/tool_data.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/records/customer_data.h"
+#include "game_core/records/tool_data.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "nail_model/color_store_data.h"
 #include "nail_model/nail_colors_data.h"
 #include "platform/log/log.h"

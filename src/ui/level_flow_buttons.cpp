@@ -6,7 +6,7 @@
 #include "platform/tween/tweener.h"
 #include "platform/ui/button.h"
 #include "services/sound_manager.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace UI {
 

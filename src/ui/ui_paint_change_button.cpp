@@ -1,19 +1,19 @@
 #include "ui/ui_paint_change_button.h"
 
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "nail_model/color_data_manager.h"
 #include "nail_model/nail_colors_data.h"
 #include "platform/log/log.h"
 #include "platform/render/texture.h"
-#include "game_flow/trace/color_trace_value.h"
+#include "game_core/trace/color_trace_value.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "services/sound_manager.h"
 #include "ui/game_play_ui_panel.h"
 #include "ui/hud_pictures.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace UI {
 

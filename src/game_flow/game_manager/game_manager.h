@@ -6,18 +6,18 @@
 #include <glm/glm.hpp>
 
 #include "game_flow/progress/game_setting_data.h"
-#include "game_flow/records/customer_data.h"
-#include "game_flow/records/nail_decoration_database.h"
-#include "game_flow/records/sale_day.h"
-#include "game_flow/records/sales_day_data.h"
-#include "game_flow/singletons/singleton.h"
-#include "game_flow/vocabulary/activity_identifier.h"
-#include "game_flow/vocabulary/color_id.h"
+#include "game_core/records/customer_data.h"
+#include "game_core/records/nail_decoration_database.h"
+#include "game_core/records/sale_day.h"
+#include "game_core/records/sales_day_data.h"
+#include "game_core/singletons/singleton.h"
+#include "game_core/vocabulary/activity_identifier.h"
+#include "game_core/vocabulary/color_id.h"
 #include "platform/events/hub_event.h"
 #include "platform/math/color.h"
 #include "platform/scene/ref.h"
 #include "platform/time/routine.h"
-#include "game_flow/trace/trace_values.h"
+#include "game_core/trace/trace_values.h"
 #include "services/voice_over.h"
 
 namespace np {
