@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "camera/camera_view_animation.h"
-#include "game_flow/game_manager/game_manager.h"
+#include "game_core/hubs/game_hub.h"
 #include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
@@ -87,7 +87,7 @@ void CameraMovementManager::LookAtCustomer(int) {
 }
 
 void CameraMovementManager::CameraFocusTowardsHands() {
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnCameraFocusedOnHand.Raise();
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) gm->OnCameraFocusedOnHand.Raise();
 }
 
 // --- Zoom ----------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "tools/nail_remover.h"
 
 #include "customers/facial_expressions_handler.h"
-#include "game_flow/game_manager/game_manager.h"
+#include "game_core/hubs/game_hub.h"
 #include "interaction/interactable_entity.h"
 #include "platform/engine.h"
 #include "platform/haptics/haptics.h"
@@ -75,7 +75,7 @@ void NailRemover::RemoverStep(float deltaTime) {
     ApplyDirectionShapes(movementVector, factor);
     swipeTime += deltaTime;
     if (swipeWait <= swipeTime) {
-        if (auto* gm = GameLoop::GameManager::InstanceIfAny()) {
+        if (auto* gm = GameLoop::GameHub::InstanceIfAny()) {
             gm->PlayFaceExpression.Raise(true, Enums::ActivityIdentifier::NailRemover);
             gm->PlayPositiveReinforcementOnlySound();
         }

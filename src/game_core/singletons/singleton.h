@@ -38,9 +38,11 @@ T* FindOrCreate() {
 
 // A component of which one instance lives per scene. `Instance()` returns the cached one,
 // else finds one in the loaded scenes, else creates it on a hidden object. It ends with its
-// scene; the next access after that finds or creates a new one.
-template <class T>
-class Singleton : public np::Component {
+// scene; the next access after that finds or creates a new one. `Base` is the component it
+// derives from: a single instance that is also another single instance's face (the level
+// controller is the game hub) names that one here.
+template <class T, class Base = np::Component>
+class Singleton : public Base {
 public:
     static T* Instance() {
         if (T* cached = cached_.get()) return cached;

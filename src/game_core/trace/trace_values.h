@@ -1,6 +1,7 @@
 #pragma once
 
-// How game records appear in the event trace: by their identity.
+// How game records appear in the event trace: by their identity. The shape and colour
+// catalogue records give theirs beside their own types.
 #include <nlohmann/json.hpp>
 
 #include "game_core/records/customer_data.h"
@@ -10,19 +11,12 @@
 #include "game_core/vocabulary/activity_identifier.h"
 #include "game_core/vocabulary/activity_type.h"
 #include "game_core/vocabulary/color_id.h"
-#include "nail_model/nail_art_data.h"
-#include "nail_model/nail_colors_data.h"
 
 namespace GameLoop {
 inline nlohmann::json ToTraceJson(const ToolData& tool) { return tool.assetName; }
 inline nlohmann::json ToTraceJson(const CustomerData& customer) { return customer.CustomerOrderOfAppearance; }
 inline nlohmann::json ToTraceJson(const NailDecorationData& decoration) { return decoration.ID; }
 }  // namespace GameLoop
-
-namespace NailArt {
-inline nlohmann::json ToTraceJson(const NailArtData& shape) { return shape.Identifier; }
-inline nlohmann::json ToTraceJson(const NailColorsData& colour) { return Enums::EnumName(colour.colorId); }
-}  // namespace NailArt
 
 namespace Enums {
 inline nlohmann::json ToTraceJson(ColorID id) { return EnumName(id); }

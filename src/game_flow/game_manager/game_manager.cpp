@@ -75,6 +75,7 @@ void GameManager::OnEnable() {
     OnGameFinish.Add(this, &GameManager::GameComplete);
     OnCameraFocusedOnHand.Add(this, &GameManager::CameraHasArrivedToFocus);
     OnPaintColorChanged.Add(this, &GameManager::OnColorChanged);
+    OnCurrentActivityProgress.Add(this, &GameManager::SetCurrentActivityProgress);
 }
 
 void GameManager::Start() {

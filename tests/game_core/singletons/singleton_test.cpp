@@ -25,6 +25,18 @@ protected:
     void OnSingletonAwake() override { ++singletonAwakenings; }
 };
 
+// A face the lower parts see and the single instance that is it, as the game hub and the
+// level controller are.
+class TillFace : public GameLoop::Singleton<TillFace> {
+public:
+    virtual int Count() const = 0;
+};
+
+class CornerTill : public GameLoop::Singleton<CornerTill, TillFace> {
+public:
+    int Count() const override { return 7; }
+};
+
 class SingletonTest : public ::testing::Test {
 protected:
     np::testing::HookLog log;  // outlives the engine, whose shutdown still logs hooks
@@ -154,6 +166,27 @@ TEST_F(SingletonTest, SingleInstancesOfAnEarlierEngineAreNotReused) {
     EXPECT_EQ(CustomerQueue::InstanceIfAny(), nullptr);
     ASSERT_NE(Till::Instance(), nullptr);
     EXPECT_EQ(&Till::Instance()->gameObject().scene(), &engine.activeScene());
+}
+
+TEST_F(SingletonTest, AFaceFindsTheInstanceThatIsItAndFollowsItIntoTheNextScene) {
+    engine.scenes().Register("Gameplay", {[](np::Engine& e, np::Scene&) {
+                                 e.CreateObject("Till").AddComponent<CornerTill>();
+                             }});
+    EXPECT_EQ(TillFace::InstanceIfAny(), nullptr) << "a face alone is never made";
+    Load("Gameplay");
+    Ref<CornerTill> first(CornerTill::Instance());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->gameObject().hidden()) << "the scene's own instance, not a made one";
+    ASSERT_EQ(TillFace::InstanceIfAny(), first.get());
+    EXPECT_EQ(TillFace::InstanceIfAny()->Count(), 7);
+
+    engine.scenes().ReloadActiveScene();
+    Frames(1);
+    EXPECT_FALSE(first);
+    CornerTill* second = CornerTill::InstanceIfAny();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(TillFace::InstanceIfAny(), second) << "the face's remembered instance ended with its scene";
+    EXPECT_EQ(engine.FindObjectsOfType<TillFace>().size(), 1u);
 }
 
 }  // namespace
