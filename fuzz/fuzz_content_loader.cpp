@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "game_flow/content/content_loader.h"
-#include "game_flow/content/content_templates.h"
+#include "game_core/content/content_loader.h"
+#include "game_core/content/content_templates.h"
 
 namespace {
 const std::filesystem::path& Workspace() {

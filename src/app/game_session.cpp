@@ -5,7 +5,7 @@
 
 #include "app/exit_status.h"
 #include "game_flow/startup/game_content.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/animation/animation_system.h"
 #include "platform/engine.h"
 #include "platform/input/pointer_input.h"

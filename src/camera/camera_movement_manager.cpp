@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "camera/camera_view_animation.h"
-#include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/hubs/game_hub.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace CameraMovement {
 
@@ -87,7 +87,7 @@ void CameraMovementManager::LookAtCustomer(int) {
 }
 
 void CameraMovementManager::CameraFocusTowardsHands() {
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnCameraFocusedOnHand.Raise();
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) gm->OnCameraFocusedOnHand.Raise();
 }
 
 // --- Zoom ----------------------------------------------------------------------------------

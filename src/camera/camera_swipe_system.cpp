@@ -4,7 +4,7 @@
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace CameraMovement {
 

@@ -1,7 +1,7 @@
 #include "customers/facial_expressions_handler.h"
 
-#include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/hubs/game_hub.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 
 namespace Customer {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr int kTopScore = 5;
 
 bool CustomerFeedbackEnabled() {
-    if (auto* gm = GameLoop::GameManager::InstanceIfAny()) return gm->enableCustomerFeedback;
+    if (auto* gm = GameLoop::GameHub::InstanceIfAny()) return gm->enableCustomerFeedback;
     return Enums::AbTestingManager::ab_customerfeedback == 1;
 }
 }  // namespace

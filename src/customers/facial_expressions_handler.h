@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game_flow/singletons/singleton.h"
-#include "game_flow/vocabulary/activity_identifier.h"
+#include "game_core/singletons/singleton.h"
+#include "game_core/vocabulary/activity_identifier.h"
 
 namespace Customer {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "camera/camera_movement_manager.h"
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "interaction/world_interaction_controller.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_world.h"

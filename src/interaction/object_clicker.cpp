@@ -1,6 +1,6 @@
 #include "interaction/object_clicker.h"
 
-#include "game_flow/game_manager/game_manager.h"
+#include "game_core/hubs/game_hub.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -9,7 +9,7 @@
 namespace Interaction {
 
 void ObjectClicker::Interact() {
-    const GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny();
+    const GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny();
     if (!gm || !gm->isUpgradeActive) {
         np::Log::Debug("returned");
         return;

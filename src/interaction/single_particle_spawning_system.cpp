@@ -3,7 +3,7 @@
 #include "platform/particles/particle_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace Interaction {
 

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game_flow/singletons/singleton.h"
+#include "game_core/singletons/singleton.h"
 #include "platform/scene/ref.h"
 
 namespace np {

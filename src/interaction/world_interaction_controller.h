@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game_flow/singletons/singleton.h"
+#include "game_core/singletons/singleton.h"
 #include "interaction/interactor_interfaces.h"
 #include "platform/physics/physics_layers.h"
 #include "platform/scene/game_object.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game_flow/singletons/singleton.h"
+#include "game_core/singletons/singleton.h"
 #include "nail_model/color_ref_data.h"
 #include "nail_model/color_store_data.h"
 

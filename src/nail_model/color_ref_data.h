@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/content/color_content_entry.h"
-#include "game_flow/vocabulary/color_id.h"
+#include "game_core/content/color_content_entry.h"
+#include "game_core/vocabulary/color_id.h"
 #include "platform/render/texture.h"
 
 namespace NailArt {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game_flow/content/color_content_entry.h"
+#include "game_core/content/color_content_entry.h"
 #include "nail_model/color_ref_data.h"
 #include "nail_model/nail_colors_data.h"
 

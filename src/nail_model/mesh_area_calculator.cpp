@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "game_flow/game_manager/game_manager.h"
+#include "game_core/hubs/game_hub.h"
 #include "platform/log/log.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
@@ -69,7 +69,7 @@ void MeshAreaCalculator::ActivityCompleted() {
     threshold << CompletionWhenAreaLessThan;
     np::Log::Debug("Marking ActivityComplete due to mesh area reduced to " + threshold.str());
     if (DissolveMeshWhenActivityCompleted) HideMesh();
-    GameLoop::GameManager* game = GameLoop::GameManager::InstanceIfAny();
+    GameLoop::GameHub* game = GameLoop::GameHub::InstanceIfAny();
     if (game && !game->OnActivityFinish.empty()) game->OnActivityFinish.Raise();
 }
 

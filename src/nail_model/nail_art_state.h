@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/content/shape_content_entry.h"
+#include "game_core/content/shape_content_entry.h"
 #include "nail_model/nail_art_data.h"
 #include "platform/scene/object_template.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game_flow/singletons/singleton.h"
+#include "game_core/singletons/singleton.h"
 #include "nail_model/nail_art_state.h"
 
 namespace NailArt {

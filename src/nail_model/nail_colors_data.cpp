@@ -1,6 +1,6 @@
 #include "nail_model/nail_colors_data.h"
 
-#include "game_flow/vocabulary/pref_keys.h"
+#include "game_core/vocabulary/pref_keys.h"
 #include "nail_model/catalogue_support.h"
 #include "platform/json/json_record.h"
 

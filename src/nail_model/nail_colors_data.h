@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game_flow/vocabulary/color_id.h"
+#include "game_core/vocabulary/color_id.h"
 #include "platform/math/color.h"
 
 namespace NailArt {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_flow/vocabulary/nail_layer.h"
+#include "game_core/vocabulary/nail_layer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/ref.h"
 

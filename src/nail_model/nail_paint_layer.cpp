@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "nail_model/nail_layer_paint_gate.h"
 #include "nail_model/nail_shine_effect.h"
 #include "nail_model/paint_completion_calculator.h"

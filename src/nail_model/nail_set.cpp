@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game_flow/records/tool_data.h"
+#include "game_core/records/tool_data.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/paint/paint_receiver.h"

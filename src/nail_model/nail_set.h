@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/vocabulary/activity_type.h"
-#include "game_flow/vocabulary/nail_layer.h"
+#include "game_core/vocabulary/activity_type.h"
+#include "game_core/vocabulary/nail_layer.h"
 #include "nail_model/nail_layer_game_object.h"
 #include "nail_model/nail_set_events.h"
 #include "platform/render/texture.h"

@@ -1,6 +1,6 @@
-#include "game_flow/game_manager/game_manager.h"
+#include "game_core/hubs/game_hub.h"
 #include "nail_model/nail_set_events.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace Prefabs::NailSet {
 
@@ -13,7 +13,7 @@ NailSetEvents SceneHubNailSetEvents() {
         events.OnSkipVipCustomerButtonPress = &ui->OnSkipVipCustomerButtonPress;
         events.uiHub = ui;
     }
-    if (GameLoop::GameManager* game = GameLoop::GameManager::InstanceIfAny()) {
+    if (GameLoop::GameHub* game = GameLoop::GameHub::InstanceIfAny()) {
         events.OnBasePaintCompleted = &game->OnBasePaintCompleted;
         events.OnNailShapeChangeStarted = &game->OnNailShapeChangeStarted;
         events.OnNailShapeChanged = &game->OnNailShapeChanged;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "nail_model/nail_paint_layer.h"
 #include "nail_model/nail_set.h"
 #include "platform/log/log.h"

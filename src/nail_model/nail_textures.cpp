@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game_flow/content/content_database.h"
+#include "game_core/content/content_database.h"
 
 namespace GameLoop {
 

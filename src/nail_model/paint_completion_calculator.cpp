@@ -1,6 +1,6 @@
 #include "nail_model/paint_completion_calculator.h"
 
-#include "game_flow/game_manager/game_manager.h"
+#include "game_core/hubs/game_hub.h"
 #include "platform/log/log.h"
 #include "platform/paint/channel_counter.h"
 #include "platform/particles/particle_system.h"
@@ -42,10 +42,10 @@ void PaintCompletionCalculator::Measure() {
     // and does not complete.
     paintedPercentage = static_cast<float>(static_cast<double>(counter->count()) * 100.0 / totalMeshLimit);
 
-    GameLoop::GameManager* game = GameLoop::GameManager::InstanceIfAny();
+    GameLoop::GameHub* game = GameLoop::GameHub::InstanceIfAny();
     const bool tracking = progressTracker && progressTracker->isTrackingProgress;
     if (game && (shouldIgnoreProgressTracker || tracking)) {
-        game->SetCurrentActivityProgress(paintedPercentage / AutoCompletePercentage);
+        game->OnCurrentActivityProgress.Raise(paintedPercentage / AutoCompletePercentage);
     }
 
     if (shouldRemoveLayers || !(paintedPercentage > AutoCompletePercentage)) return;
@@ -59,7 +59,7 @@ void PaintCompletionCalculator::Measure() {
 }
 
 void PaintCompletionCalculator::ActivityFinished() {
-    GameLoop::GameManager* game = GameLoop::GameManager::InstanceIfAny();
+    GameLoop::GameHub* game = GameLoop::GameHub::InstanceIfAny();
     if (game && !game->OnActivityFinish.empty()) game->OnActivityFinish.Raise();
 }
 

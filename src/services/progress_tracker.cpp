@@ -1,6 +1,6 @@
 #include "services/progress_tracker.h"
 
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace Analytics {
 

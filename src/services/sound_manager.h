@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game_flow/singletons/singleton.h"
+#include "game_core/singletons/singleton.h"
 #include "platform/audio/sound_player.h"
 
 namespace Sounds {

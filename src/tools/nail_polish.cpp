@@ -1,8 +1,8 @@
 #include "tools/nail_polish.h"
 
 #include "customers/facial_expressions_handler.h"
-#include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/hubs/game_hub.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "interaction/single_particle_spawning_system.h"
 #include "nail_model/color_data_manager.h"
 #include "nail_model/nail_colors_data.h"
@@ -24,7 +24,7 @@
 #include "tools/nail_polish_swipe_based_rotation.h"
 #include "tools/paint_texture_handle.h"
 #include "tools/tool_blend.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace {
 using Enums::AbTestingManager;
@@ -54,7 +54,7 @@ void NailPolish::Start() {
     swipeWait = 0.0f;
     thisFramePosition = transform().position();
     NailPolishRotationController = gameObject().GetComponent<NailPolishSwipeBasedRotation>();
-    if (auto* gm = GameLoop::GameManager::InstanceIfAny()) {
+    if (auto* gm = GameLoop::GameHub::InstanceIfAny()) {
         gm->OnPaintColorChanged.Add(this, &NailPolish::ChangeNailColor);
         subscribed_ = true;
     }
@@ -75,7 +75,7 @@ void NailPolish::Start() {
 void NailPolish::OnDisable() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (auto* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnPaintColorChanged.Remove(this, &NailPolish::ChangeNailColor);
+    if (auto* gm = GameLoop::GameHub::InstanceIfAny()) gm->OnPaintColorChanged.Remove(this, &NailPolish::ChangeNailColor);
 }
 
 void NailPolish::Update() { PolishStep(static_cast<float>(engine().time().deltaTime)); }
@@ -104,7 +104,7 @@ void NailPolish::ChangeNailColor(const np::Texture* paintTexture, np::Color colo
 }
 
 void NailPolish::NextActivityInvoked() {
-    if (auto* gm = GameLoop::GameManager::InstanceIfAny(); gm && !gm->OnActivityFinish.empty()) gm->OnActivityFinish.Raise();
+    if (auto* gm = GameLoop::GameHub::InstanceIfAny(); gm && !gm->OnActivityFinish.empty()) gm->OnActivityFinish.Raise();
 }
 
 // --- Per frame ------------------------------------------------------------------------------
@@ -159,7 +159,7 @@ void NailPolish::ActivateBristlesBlendShapeWhenOverPaintableObject(float deltaTi
     nailPolishDropAlreadyGeneratedOnThisStroke = false;
     swipeTime += deltaTime;
     if (swipeWait <= swipeTime) {
-        if (auto* gm = GameLoop::GameManager::InstanceIfAny()) {
+        if (auto* gm = GameLoop::GameHub::InstanceIfAny()) {
             const bool rightColour = gm->CheckIfUsingSameNailPolishColor();
             gm->PlayFaceExpression.Raise(rightColour, Enums::ActivityIdentifier::NailPolish);
             if (rightColour) gm->PlayPositiveReinforcementOnlySound();

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game_flow/vocabulary/color_id.h"
+#include "game_core/vocabulary/color_id.h"
 #include "platform/physics/physics_layers.h"
 #include "platform/scene/ref.h"
 #include "tools/paint_tool_color.h"

@@ -1,6 +1,6 @@
 #include "tools/nail_polish_screen_based_rotation.h"
 
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "platform/engine.h"
 #include "platform/scene/game_object.h"
 #include "tools/tool_blend.h"

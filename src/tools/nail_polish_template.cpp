@@ -1,6 +1,6 @@
 #include "tools/nail_polish_template.h"
 
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "interaction/interactable_entity.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"

@@ -1,7 +1,7 @@
 #include "tools/nail_remover.h"
 
 #include "customers/facial_expressions_handler.h"
-#include "game_flow/game_manager/game_manager.h"
+#include "game_core/hubs/game_hub.h"
 #include "interaction/interactable_entity.h"
 #include "platform/engine.h"
 #include "platform/haptics/haptics.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/ui_system.h"
 #include "services/sound_manager.h"
 #include "tools/tool_blend.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 void NailRemover::Awake() {
     RegisterOperation("StartInstantHaptic", [this] { StartInstantHaptic(); });
@@ -75,7 +75,7 @@ void NailRemover::RemoverStep(float deltaTime) {
     ApplyDirectionShapes(movementVector, factor);
     swipeTime += deltaTime;
     if (swipeWait <= swipeTime) {
-        if (auto* gm = GameLoop::GameManager::InstanceIfAny()) {
+        if (auto* gm = GameLoop::GameHub::InstanceIfAny()) {
             gm->PlayFaceExpression.Raise(true, Enums::ActivityIdentifier::NailRemover);
             gm->PlayPositiveReinforcementOnlySound();
         }

@@ -1,6 +1,6 @@
 #include "tools/nail_remover_template.h"
 
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "interaction/interactable_entity.h"
 #include "platform/log/log.h"
 #include "platform/paint/paint_between_two_points.h"

@@ -1,14 +1,14 @@
 #include "tools/offset_tool.h"
 
-#include "game_flow/game_manager/game_manager.h"
+#include "game_core/hubs/game_hub.h"
 #include "platform/scene/game_object.h"
 
 void OffsetTool::OnEnable() {
-    if (auto* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnStencilCompleted.Add(this, &OffsetTool::GoUpwards);
+    if (auto* gm = GameLoop::GameHub::InstanceIfAny()) gm->OnStencilCompleted.Add(this, &OffsetTool::GoUpwards);
 }
 
 void OffsetTool::OnDisable() {
-    if (auto* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnStencilCompleted.Remove(this, &OffsetTool::GoUpwards);
+    if (auto* gm = GameLoop::GameHub::InstanceIfAny()) gm->OnStencilCompleted.Remove(this, &OffsetTool::GoUpwards);
 }
 
 void OffsetTool::GoUpwards(int /*stencilNumber*/) {

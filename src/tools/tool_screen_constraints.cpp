@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "game_flow/game_manager/game_manager.h"
+#include "game_core/hubs/game_hub.h"
 #include "interaction/interactable_entity.h"
 #include "platform/scene/game_object.h"
 
 void ToolScreenConstraints::OnEnable() {
-    if (auto* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnGameFinish.Add(this, &ToolScreenConstraints::StopTheConstraints);
+    if (auto* gm = GameLoop::GameHub::InstanceIfAny()) gm->OnGameFinish.Add(this, &ToolScreenConstraints::StopTheConstraints);
 }
 
 void ToolScreenConstraints::OnDisable() {
-    if (auto* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnGameFinish.Remove(this, &ToolScreenConstraints::StopTheConstraints);
+    if (auto* gm = GameLoop::GameHub::InstanceIfAny()) gm->OnGameFinish.Remove(this, &ToolScreenConstraints::StopTheConstraints);
 }
 
 void ToolScreenConstraints::ApplyConstraints() {

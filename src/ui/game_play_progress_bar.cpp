@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "game_flow/game_manager/game_manager.h"
-#include "game_flow/records/tool_data.h"
+#include "game_core/hubs/game_hub.h"
+#include "game_core/records/tool_data.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/game_progress_bar_activity.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace UI {
 
@@ -22,7 +22,7 @@ void GamePlayProgressBar::Awake() {
     ui->OnActivityStarted.Add(this, &GamePlayProgressBar::StartProgressOfCertainActivity);
     ui->OnActivityCompleted.Add(this, &GamePlayProgressBar::CurrentActivityCompleted);
     ui->OnCollectRewardButtonPress.Add(this, &GamePlayProgressBar::ResetActivities);
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) {
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) {
         gm->OnGameFinish.Add(this, &GamePlayProgressBar::CompleteAndClose);
         gm->OnStencilCompleted.Add(this, &GamePlayProgressBar::OnStencilCompleted);
     } else {
@@ -38,7 +38,7 @@ void GamePlayProgressBar::OnDestroy() {
         ui->OnActivityCompleted.RemoveAllOf(this);
         ui->OnCollectRewardButtonPress.RemoveAllOf(this);
     }
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) {
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) {
         gm->OnGameFinish.RemoveAllOf(this);
         gm->OnStencilCompleted.RemoveAllOf(this);
     }
@@ -129,7 +129,7 @@ float GamePlayProgressBar::DisplayedFill(const std::string& toolName, float prog
 
 void GamePlayProgressBar::SetCurrentActivityProgress(float progress) {
     int stencils = 0;
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny(); gm && gm->customerData) {
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny(); gm && gm->customerData) {
         if (const auto* design = gm->customerData->stencilDesign) stencils = static_cast<int>(design->stencilsCompleteDesign.size());
     }
     const std::string toolName = currentActivityInfo ? currentActivityInfo->ToolName : std::string();

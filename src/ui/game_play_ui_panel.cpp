@@ -1,9 +1,9 @@
 #include "ui/game_play_ui_panel.h"
 
-#include "game_flow/game_manager/game_manager.h"
-#include "game_flow/records/customer_data.h"
-#include "game_flow/records/tool_data.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/hubs/game_hub.h"
+#include "game_core/records/customer_data.h"
+#include "game_core/records/tool_data.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/ui_tweens.h"
 #include "services/sound_manager.h"
 #include "ui/game_play_progress_bar.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 #include "ui/ui_paint_change_button.h"
 
 namespace UI {
@@ -42,7 +42,7 @@ void GamePlayUiPanel::Awake() {
     ui->OnNailPolishLeft.Add(this, &GamePlayUiPanel::TurnOnNailPolishUi);
     ui->OnNailPolishHold.Add(this, &GamePlayUiPanel::TurnOffNailPolishUi);
     ui->OnDecorationUIShow.Add(this, &GamePlayUiPanel::OnDecorationUiOn);
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) {
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) {
         gm->OnCameraFocusedOnHand.Add(this, &GamePlayUiPanel::DisplayUiAccordingly);
         gm->OnNailShapeChangeStarted.Add(this, &GamePlayUiPanel::TurnOffProgressBar);
         gm->OnNailShapeChanged.Add(this, &GamePlayUiPanel::StartNailCutting);
@@ -76,7 +76,7 @@ void GamePlayUiPanel::OnDestroy() {
         ui->OnNailPolishHold.RemoveAllOf(this);
         ui->OnDecorationUIShow.RemoveAllOf(this);
     }
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) {
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) {
         gm->OnCameraFocusedOnHand.RemoveAllOf(this);
         gm->OnNailShapeChangeStarted.RemoveAllOf(this);
         gm->OnNailShapeChanged.RemoveAllOf(this);
@@ -98,7 +98,7 @@ void GamePlayUiPanel::OnLevelStarted() {
     // A new level's first colour choice announces its base paint again.
     UiPaintChangeButton::isInvokedBasePaintEvent = false;
     activitiesCount = 0;
-    GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny();
+    GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny();
     if (!gm || !gm->customerData) return;
     const GameLoop::CustomerData& customer = *gm->customerData;
     activitiesCount = static_cast<int>(customer.CustomerToolRequests.size());
@@ -194,7 +194,7 @@ void GamePlayUiPanel::ApplyActivityControls(GameLoop::ToolData* tool, bool start
 void GamePlayUiPanel::StartNailPolishActivityAfterShape() {
     const auto mode = AbTestingManager::ab_color_panel_always_visible;
     if (mode == NailPolishColorSelection::Always || mode == NailPolishColorSelection::AutoHide) {
-        if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnBasePaintStarted.Raise();
+        if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) gm->OnBasePaintStarted.Raise();
     }
     SetPaletteActive(true);
     SlidePalette(true);
@@ -312,7 +312,7 @@ void GamePlayUiPanel::HideActivityCompleteButton() {
 void GamePlayUiPanel::ActivityCompleteButtonPress() {
     // One press confirms one step: a second press before the next wait does nothing.
     if (!waitingForDone_) return;
-    GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny();
+    GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny();
     if (!gm) {
         np::Log::Error("done pressed without a level controller to tell");
         return;
@@ -339,7 +339,7 @@ void GamePlayUiPanel::ActivityCompleteButtonPress() {
                 engine().scheduler().Call(
                     kLastStencilFinishDelay,
                     [] {
-                        if (auto* controller = GameLoop::GameManager::InstanceIfAny()) controller->OnActivityFinish.Raise();
+                        if (auto* controller = GameLoop::GameHub::InstanceIfAny()) controller->OnActivityFinish.Raise();
                     },
                     this, "FinishGame");
                 return;

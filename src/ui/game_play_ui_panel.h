@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game_flow/vocabulary/color_id.h"
+#include "game_core/vocabulary/color_id.h"
 #include "platform/math/color.h"
 #include "platform/scene/object_template.h"
 #include "platform/scene/ref.h"

@@ -1,10 +1,10 @@
 // The HUD's polish palette: one bottle per colour of the catalogue.
 #include <algorithm>
 
-#include "game_flow/game_manager/game_manager.h"
-#include "game_flow/records/customer_data.h"
-#include "game_flow/records/tool_data.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/hubs/game_hub.h"
+#include "game_core/records/customer_data.h"
+#include "game_core/records/tool_data.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "nail_model/color_store_data.h"
 #include "nail_model/nail_colors_data.h"
 #include "platform/log/log.h"
@@ -47,7 +47,7 @@ int GamePlayUiPanel::GetIndexOfColor(const std::vector<NailArt::NailColorsData*>
 }
 
 void GamePlayUiPanel::SortNailColorsByLevel(std::vector<NailArt::NailColorsData*>& colors) {
-    GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny();
+    GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny();
     if (!gm || !_currentActivity || colors.empty()) return;
     const ActivityType type = _currentActivity->currentActivityType;
     if (type == ActivityType::NailArtBasePaint) {

@@ -1,6 +1,6 @@
 #include "ui/game_progress_bar_activity.h"
 
-#include "game_flow/records/tool_data.h"
+#include "game_core/records/tool_data.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/image.h"
 #include "ui/hud_pictures.h"

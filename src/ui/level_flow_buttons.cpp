@@ -1,12 +1,12 @@
 #include "ui/level_flow_buttons.h"
 
-#include "game_flow/game_manager/game_manager.h"
+#include "game_core/hubs/game_hub.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/tween/tweener.h"
 #include "platform/ui/button.h"
 #include "services/sound_manager.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace UI {
 
@@ -29,7 +29,7 @@ void LevelFlowButtons::Awake() {
     ui->OnPlayLevelButtonPress.Add(this, &LevelFlowButtons::HidePlayButton);
     ui->OnLevelComplete.Add(this, &LevelFlowButtons::ShowContinueButton);
     ui->OnCollectRewardButtonPress.Add(this, &LevelFlowButtons::HideContinueButton);
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) {
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) {
         // The customer is in the parlour and her nails are in place: the level can start.
         gm->OnGameStarted.Add(this, &LevelFlowButtons::ShowPlayButton);
     } else {
@@ -45,7 +45,7 @@ void LevelFlowButtons::OnDestroy() {
         ui->OnLevelComplete.RemoveAllOf(this);
         ui->OnCollectRewardButtonPress.RemoveAllOf(this);
     }
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) gm->OnGameStarted.RemoveAllOf(this);
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) gm->OnGameStarted.RemoveAllOf(this);
 }
 
 void LevelFlowButtons::HideBoth() {
@@ -84,7 +84,7 @@ void LevelFlowButtons::OnPlayPressed() {
     np::GameObject* play = playButton.get();
     if (!play || !play->activeSelf()) return;
     Sounds::SoundManager::PlayButtonClick();
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) gm->PlayMenuClickHaptic();
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) gm->PlayMenuClickHaptic();
     HidePlayButton();
     UiManager::Instance()->OnPlayLevelButtonPress.Raise();
 }
@@ -93,7 +93,7 @@ void LevelFlowButtons::OnContinuePressed() {
     np::GameObject* next = continueButton.get();
     if (!next || !next->activeSelf()) return;
     Sounds::SoundManager::PlayButtonClick();
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) gm->PlayMenuClickHaptic();
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) gm->PlayMenuClickHaptic();
     HideContinueButton();
     UiManager::Instance()->OnCollectRewardButtonPress.Raise();
 }

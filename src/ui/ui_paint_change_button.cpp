@@ -1,19 +1,19 @@
 #include "ui/ui_paint_change_button.h"
 
-#include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/hubs/game_hub.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "nail_model/color_data_manager.h"
 #include "nail_model/nail_colors_data.h"
 #include "platform/log/log.h"
 #include "platform/render/texture.h"
-#include "game_flow/trace/color_trace_value.h"
+#include "game_core/trace/color_trace_value.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "services/sound_manager.h"
 #include "ui/game_play_ui_panel.h"
 #include "ui/hud_pictures.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace UI {
 
@@ -32,7 +32,7 @@ void UiPaintChangeButton::OnEnable() {
     UiManager* ui = UiManager::Instance();
     ui->OnColorUnlockedRewardedAd.Add(this, &UiPaintChangeButton::UnlockColor);
     ui->OnActivityCompleted.Add(this, &UiPaintChangeButton::ResetPaintEvent);
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) {
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) {
         gm->OnPaintColorChanged.Add(this, &UiPaintChangeButton::CheckIfSelectedColorWasMyColor);
     }
 }
@@ -42,7 +42,7 @@ void UiPaintChangeButton::OnDisable() {
         ui->OnColorUnlockedRewardedAd.Remove(this, &UiPaintChangeButton::UnlockColor);
         ui->OnActivityCompleted.Remove(this, &UiPaintChangeButton::ResetPaintEvent);
     }
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) {
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) {
         gm->OnPaintColorChanged.Remove(this, &UiPaintChangeButton::CheckIfSelectedColorWasMyColor);
     }
     PulseGlow(false);
@@ -77,7 +77,7 @@ void UiPaintChangeButton::ShowSelection() {
 void UiPaintChangeButton::OnChangeColorPress() {
     if (!isUnlocked || isSelected || !nailColorData) return;
     Sounds::SoundManager::PlayButtonClick();
-    GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny();
+    GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny();
     if (!gm) {
         np::Log::Error("colour button \"" + name() + "\" pressed without a level controller to tell");
         return;
@@ -141,7 +141,7 @@ void UiPaintChangeButton::PulseGlow(bool on) {
 void UiPaintChangeButton::OnLockedButtonPress() {
     if (isUnlocked) return;
     Sounds::SoundManager::PlayButtonClick();
-    if (GameLoop::GameManager* gm = GameLoop::GameManager::InstanceIfAny()) gm->PlayMenuClickHaptic();
+    if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) gm->PlayMenuClickHaptic();
     // The rewarded-video service answers with OnColorUnlockedRewardedAd once it has paid out.
     np::Log::Debug("colour " + Enums::EnumName(colorId) + " asks for the \"color\" rewarded video");
 }

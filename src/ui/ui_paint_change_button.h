@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_flow/vocabulary/color_id.h"
+#include "game_core/vocabulary/color_id.h"
 #include "platform/math/color.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game_flow/vocabulary/tween_type.h"
+#include "game_core/vocabulary/tween_type.h"
 #include "platform/scene/component.h"
 #include "platform/tween/tweener.h"
 

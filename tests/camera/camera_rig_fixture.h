@@ -12,7 +12,7 @@
 #include "camera/camera_movement_manager.h"
 #include "camera/camera_swipe_system.h"
 #include "camera/camera_view_animation.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/animation/animation_system.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
@@ -20,7 +20,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/tweener.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace camera_test {
 

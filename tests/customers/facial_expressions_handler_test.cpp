@@ -3,7 +3,7 @@
 
 #include "customers/facial_expressions_handler.h"
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/engine.h"
 #include "platform/scene/game_object.h"
 

@@ -1,7 +1,7 @@
 #include <memory>
 
 #include "game_flow/game_manager/gameplay_fixture.h"
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "interaction/interactable_entity.h"
 #include "interaction/single_particle_spawning_system.h"
 #include "interaction/world_interaction_controller.h"

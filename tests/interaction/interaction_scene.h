@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
-#include "game_flow/vocabulary/physics_layer_names.h"
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/physics_layer_names.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "interaction/drag_surface.h"
 #include "interaction/interactable_entity.h"
 #include "interaction/object_clicker.h"

@@ -10,7 +10,7 @@
 #include "platform/engine.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/game_object.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/records/tool_data.h"
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/records/tool_data.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "nail_model/authored_models_fixture.h"
 #include "nail_model/completion_test_support.h"
 #include "nail_model/nail_set.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "game_flow/records/tool_data.h"
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/records/tool_data.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "nail_model/authored_models_fixture.h"
 #include "nail_model/nail_layer_paint_gate.h"
 #include "nail_model/nail_paint_layer.h"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game_flow/records/tool_data.h"
-#include "game_flow/trace/trace_values.h"
+#include "game_core/records/tool_data.h"
+#include "game_core/trace/trace_values.h"
 #include "nail_model/nail_art_data.h"
 #include "nail_model/nail_set.h"
 #include "platform/engine.h"

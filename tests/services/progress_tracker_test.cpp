@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 #include "platform/scene/game_object.h"
 #include "services/progress_tracker.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace {
 

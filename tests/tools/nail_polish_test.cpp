@@ -1,7 +1,7 @@
 // The polish brush: when it paints, its bristles, its events and the customer's reactions.
 #include <memory>
 
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "nail_model/color_data_manager.h"
 #include "nail_model/nail_colors_data.h"
 #include "platform/animation/animator.h"

@@ -1,7 +1,7 @@
 // The cotton pad: squash and smear shapes, sounds, focus requests and the customer's reactions.
 #include <algorithm>
 
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "interaction/interactable_entity.h"
 #include "platform/paint/paint_between_two_points.h"
 #include "platform/paint/paint_sphere.h"

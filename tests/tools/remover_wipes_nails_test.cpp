@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game_flow/game_manager/gameplay_fixture.h"
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "interaction/interactable_entity.h"
 #include "platform/paint/paint_between_two_points.h"
 #include "platform/paint/paint_receiver.h"

@@ -11,7 +11,7 @@
 
 #include "customers/facial_expressions_handler.h"
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/engine.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/pointer_input.h"
@@ -24,7 +24,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "services/sound_manager.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace tools_test {
 

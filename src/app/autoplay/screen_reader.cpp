@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "game_flow/vocabulary/color_id.h"
-#include "game_flow/vocabulary/nail_layer.h"
+#include "game_core/vocabulary/color_id.h"
+#include "game_core/vocabulary/nail_layer.h"
 #include "interaction/interactable_entity.h"
 #include "nail_model/nail_set.h"
 #include "platform/engine.h"

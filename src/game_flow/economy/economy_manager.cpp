@@ -1,6 +1,6 @@
 #include "game_flow/economy/economy_manager.h"
 
-#include "game_flow/vocabulary/pref_keys.h"
+#include "game_core/vocabulary/pref_keys.h"
 #include "platform/engine.h"
 #include "platform/store/preference_store.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_flow/singletons/singleton.h"
+#include "game_core/singletons/singleton.h"
 
 namespace Economy {
 

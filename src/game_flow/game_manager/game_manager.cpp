@@ -1,9 +1,9 @@
 #include "game_flow/game_manager/game_manager.h"
 
 #include "game_flow/level_generation/level_generation_system.h"
-#include "game_flow/trace/trace_values.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
-#include "game_flow/vocabulary/pref_keys.h"
+#include "game_core/trace/trace_values.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/pref_keys.h"
 #include "interaction/interactable_entity.h"
 #include "interaction/world_interaction_controller.h"
 #include "nail_model/color_data_manager.h"
@@ -22,7 +22,7 @@
 #include "tools/nail_polish.h"
 #include "tools/offset_tool.h"
 #include "ui/game_play_ui_panel.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace GameLoop {
 
@@ -75,6 +75,7 @@ void GameManager::OnEnable() {
     OnGameFinish.Add(this, &GameManager::GameComplete);
     OnCameraFocusedOnHand.Add(this, &GameManager::CameraHasArrivedToFocus);
     OnPaintColorChanged.Add(this, &GameManager::OnColorChanged);
+    OnCurrentActivityProgress.Add(this, &GameManager::SetCurrentActivityProgress);
 }
 
 void GameManager::Start() {

@@ -6,18 +6,17 @@
 #include <glm/glm.hpp>
 
 #include "game_flow/progress/game_setting_data.h"
-#include "game_flow/records/customer_data.h"
-#include "game_flow/records/nail_decoration_database.h"
-#include "game_flow/records/sale_day.h"
-#include "game_flow/records/sales_day_data.h"
-#include "game_flow/singletons/singleton.h"
-#include "game_flow/vocabulary/activity_identifier.h"
-#include "game_flow/vocabulary/color_id.h"
-#include "platform/events/hub_event.h"
+#include "game_core/records/customer_data.h"
+#include "game_core/records/nail_decoration_database.h"
+#include "game_core/records/sale_day.h"
+#include "game_core/records/sales_day_data.h"
+#include "game_core/hubs/game_hub.h"
+#include "game_core/singletons/singleton.h"
+#include "game_core/vocabulary/activity_identifier.h"
+#include "game_core/vocabulary/color_id.h"
 #include "platform/math/color.h"
 #include "platform/scene/ref.h"
 #include "platform/time/routine.h"
-#include "game_flow/trace/trace_values.h"
 #include "services/voice_over.h"
 
 namespace np {
@@ -25,7 +24,6 @@ class Texture;
 }
 namespace NailArt {
 struct NailArtData;
-struct NailColorsData;
 class ColorStoreData;
 }  // namespace NailArt
 namespace Interaction {
@@ -35,39 +33,17 @@ namespace UI {
 class GamePlayUiPanel;
 }
 class NailCutter;
-enum class AccuracyResult : int;
 
 namespace GameLoop {
 
 // The level controller: one level is one customer. It loads the customer for the stored
 // customer number, places the customer and the nail set, walks the requested activities in
 // order when Play is pressed, and after the reward advances the stored customer number and
-// loads the next customer. It owns the game's central events (traced under the hub "game").
-class GameManager : public Singleton<GameManager> {
+// loads the next customer. It is the game hub (`GameHub`): it owns the game's central events
+// (traced under the hub "game") and the level state the other parts read, declared there so
+// that those parts see them without depending on the controller.
+class GameManager : public Singleton<GameManager, GameHub> {
 public:
-    template <class... Args>
-    using GameEvent = np::HubEvent<Args...>;
-
-#define NP_GAME_EVENT(name, ...) GameEvent<__VA_ARGS__> name{"game", #name};
-    NP_GAME_EVENT(OnGameStarted, CustomerData*)
-    NP_GAME_EVENT(OnCameraFocusedOnHand)
-    NP_GAME_EVENT(OnActivityFinish)
-    NP_GAME_EVENT(OnActivityFinishButWait)
-    NP_GAME_EVENT(ActivityDonePressed)
-    NP_GAME_EVENT(OnGameFinish)
-    NP_GAME_EVENT(OnNailShapeChangeStarted)
-    NP_GAME_EVENT(OnNailShapeChanged, NailArt::NailArtData*)
-    NP_GAME_EVENT(OnBasePaintStarted)
-    NP_GAME_EVENT(OnPaintColorChanged, const np::Texture*, np::Color, Enums::ColorID)
-    NP_GAME_EVENT(OnBasePaintCompleted)
-    NP_GAME_EVENT(OnStencilCompleted, int)
-    NP_GAME_EVENT(OnWornOffTextureSelected, const np::Texture*)
-    NP_GAME_EVENT(OnNailCutterBiteTaken, AccuracyResult)
-    NP_GAME_EVENT(OnHitSplashShown)
-    NP_GAME_EVENT(PlayFaceExpression, bool, Enums::ActivityIdentifier)
-    NP_GAME_EVENT(OnTipAddedToJar)
-#undef NP_GAME_EVENT
-
     // --- Authored (set by the scene) ---------------------------------------------------------
     GameGlobalSetting* levelStatus = nullptr;
     np::Ref<np::GameObject> customerSpawnPoint;
@@ -88,7 +64,6 @@ public:
 
     // --- State other parts read ----------------------------------------------------------
     int currentCustomerNo = 0;
-    CustomerData* customerData = nullptr;
     np::Ref<np::GameObject> customerModelSpawned;
     np::Ref<np::GameObject> nailSetPrefabSpawned;
     np::Ref<np::GameObject> customerToolRequest;
@@ -97,10 +72,7 @@ public:
     np::Ref<np::GameObject> nailPrefabSpawnPoint;
     bool failToPerformActivityCorrectly = false;
     NailArt::NailArtData* randomTargetNail = nullptr;
-    NailArt::NailColorsData* nailPolishPreviewColor = nullptr;
     Enums::ColorID selectedColorId = Enums::ColorID::None;
-    bool enableCustomerFeedback = true;
-    bool isUpgradeActive = false;
     int currentSalesDayIndex = 0;
     int currentSalesDay = 0;
 
@@ -133,12 +105,12 @@ public:
     void LoadCustomerFromLevelGenerationSystem();
     void CameraHasArrivedToFocus();
     void OnColorChanged(const np::Texture* texture, np::Color color, Enums::ColorID id);
-    bool CheckIfUsingSameNailPolishColor() const;
+    bool CheckIfUsingSameNailPolishColor() const override;
     void SetCurrentActivityProgress(float progress);
     int GetCurrentActivityIndex() const { return _customerRequestIndex; }
     int GetNailRemoverStarsLeft();
     std::string GetPaintedSprite(const std::string& identifier);
-    void PlayMenuClickHaptic();
+    void PlayMenuClickHaptic() override;
     void ResetLevels();
     ToolData* CurrentToolData() const;
 
@@ -163,7 +135,7 @@ public:
     const SaleDay& CurrentSaleDayRecord() const;
 
     // --- Spoken feedback ---------------------------------------------------------------
-    void PlayPositiveReinforcementOnlySound();
+    void PlayPositiveReinforcementOnlySound() override;
     void PlayNegativeReinforcementOnlySound();
     void PlayPositiveReinforcementWithText();
     void PlayNegativeReinforcementWithText();

@@ -5,7 +5,7 @@
 #include "platform/log/log.h"
 #include "platform/tween/tweener.h"
 #include "ui/game_play_ui_panel.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 #include "utilities/dav_ezevu.h"
 
 namespace GameLoop {

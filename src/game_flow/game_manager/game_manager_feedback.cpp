@@ -2,7 +2,7 @@
 #include "game_flow/game_manager/game_manager.h"
 #include "platform/engine.h"
 #include "services/sound_manager.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 #include "utilities/dav_ezevu.h"
 
 namespace GameLoop {

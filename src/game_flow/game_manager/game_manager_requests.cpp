@@ -1,6 +1,6 @@
 // The shape and colour a customer asks for, chosen when the customer is loaded.
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "nail_model/color_store_data.h"
 #include "nail_model/nail_art_state_manager.h"
 

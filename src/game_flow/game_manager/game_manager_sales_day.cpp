@@ -1,12 +1,12 @@
 // Sales days, tips and VIP customers.
 #include "game_flow/economy/economy_manager.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "game_flow/game_manager/game_manager.h"
-#include "game_flow/vocabulary/pref_keys.h"
+#include "game_core/vocabulary/pref_keys.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/store/preference_store.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 #include "upgrades/upgrade_mode_handler.h"
 
 namespace GameLoop {

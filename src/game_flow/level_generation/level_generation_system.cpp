@@ -1,6 +1,6 @@
 #include "game_flow/level_generation/level_generation_system.h"
 
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/random/clock.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game_flow/content/level_generation_pools.h"
-#include "game_flow/records/customer_data.h"
-#include "game_flow/records/customers_sequence.h"
-#include "game_flow/singletons/singleton.h"
+#include "game_core/content/level_generation_pools.h"
+#include "game_core/records/customer_data.h"
+#include "game_core/records/customers_sequence.h"
+#include "game_core/singletons/singleton.h"
 
 namespace LevelGenerationSystem {
 

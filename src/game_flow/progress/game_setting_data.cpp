@@ -1,6 +1,6 @@
 #include "game_flow/progress/game_setting_data.h"
 
-#include "game_flow/vocabulary/pref_keys.h"
+#include "game_core/vocabulary/pref_keys.h"
 #include "platform/engine.h"
 #include "platform/json/json_record.h"
 #include "platform/log/log.h"

@@ -1,7 +1,7 @@
 #include "game_flow/startup/game_content.h"
 
 #include "customers/customer_templates.h"
-#include "game_flow/content/content_loader.h"
+#include "game_core/content/content_loader.h"
 #include "nail_model/color_store_data.h"
 #include "nail_model/nail_art_state.h"
 #include "nail_model/nail_set_templates.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game_flow/content/content_database.h"
+#include "game_core/content/content_database.h"
 #include "game_flow/progress/game_setting_data.h"
 #include "platform/animation/animation_library.h"
 #include "platform/render/procedural/model_recipe.h"

@@ -3,9 +3,9 @@
 #include "camera/camera_swipe_system.h"
 #include "camera/camera_view_animation.h"
 #include "customers/facial_expressions_handler.h"
-#include "game_flow/vocabulary/physics_layer_names.h"
+#include "game_core/vocabulary/physics_layer_names.h"
 #include "tools/tool_working_heights.h"
-#include "game_flow/vocabulary/tags_and_layers.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "game_flow/economy/economy_manager.h"
 #include "game_flow/game_manager/game_manager.h"
 #include "game_flow/level_generation/level_generation_system.h"
@@ -30,7 +30,7 @@
 #include "services/sound_manager.h"
 #include "ui/game_play_hud.h"
 #include "ui/game_play_ui_panel.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 namespace GameLoop {
 

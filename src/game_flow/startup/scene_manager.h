@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game_flow/singletons/singleton.h"
+#include "game_core/singletons/singleton.h"
 #include "platform/scene/scene_loader.h"
 
 namespace GameLoop {

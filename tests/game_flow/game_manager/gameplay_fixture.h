@@ -8,7 +8,7 @@
 
 #include "game_flow/game_manager/game_manager.h"
 #include "game_flow/startup/game_content.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/animation/animation_system.h"
 #include "platform/physics/physics_world.h"
 #include "platform/engine.h"
@@ -21,7 +21,7 @@
 #include "nail_model/nail_art_data.h"
 #include "nail_model/nail_colors_data.h"
 #include "ui/game_play_ui_panel.h"
-#include "ui/ui_manager.h"
+#include "game_core/hubs/ui_manager.h"
 
 // The real "Gameplay" scene over the real content, with an in-memory store and every hub
 // event recorded. Tests may edit the content before calling LoadScene().

@@ -10,7 +10,7 @@
 #include "camera/camera_movement_manager.h"
 #include "game_flow/game_manager/game_manager.h"
 #include "game_flow/startup/game_content.h"
-#include "game_flow/vocabulary/ab_testing_manager.h"
+#include "game_core/vocabulary/ab_testing_manager.h"
 #include "platform/input/pointer_input.h"
 #include "platform/paint/paint_receiver.h"
 #include "platform/render/png_writer.h"
