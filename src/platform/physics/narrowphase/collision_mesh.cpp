@@ -68,7 +68,7 @@ void CollisionMesh::Rebuild(const Mesh& mesh) {
     triStamp_.assign(indices_.size() / 3, 0);
     stamp_ = 0;
 
-    bvh_.Build(vertices_, indices_);
+    if (keepTree_) bvh_.Build(vertices_, indices_);
     bounds_ = Aabb{};
     for (const glm::vec3& v : vertices_) {
         if (Finite(v)) bounds_.Add(v);
@@ -87,6 +87,7 @@ CollisionMesh::Change CollisionMesh::Update(const Mesh& mesh) {
         stamp_ = 1;
     }
     moved_.clear();
+    changed_ = Aabb{};
     bool anyMoved = false;
     Aabb bounds;
     for (size_t i = 0; i < source.size(); ++i) {
@@ -97,6 +98,7 @@ CollisionMesh::Change CollisionMesh::Update(const Mesh& mesh) {
                 Rebuild(mesh);
                 return Change::Rebuild;
             }
+            changed_.Add(vertices_[i]);
             vertices_[i] = v;
             anyMoved = true;
             for (int k = vertexTriStart_[i]; k < vertexTriStart_[i + 1]; ++k) {
@@ -111,6 +113,11 @@ CollisionMesh::Change CollisionMesh::Update(const Mesh& mesh) {
     }
     if (!anyMoved) return Change::None;
     bounds_ = bounds;
+    for (int tri : moved_) {
+        const size_t base = static_cast<size_t>(tri) * 3;
+        for (size_t k = 0; k < 3; ++k) changed_.Add(vertices_[indices_[base + k]]);
+    }
+    if (!keepTree_) return Change::Refit;
     // Past a quarter of the triangles one pass over every node is cheaper than walking up.
     if (moved_.size() * 4 > static_cast<size_t>(triangleCount())) {
         bvh_.RefitAll(vertices_, indices_);
