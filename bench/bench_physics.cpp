@@ -22,10 +22,6 @@
 
 namespace {
 
-// `bullet:0` runs on the game's own mesh tree and queries, `bullet:1` on Bullet's triangle-mesh
-// shape (partial refit, back faces filtered, per-triangle convex casts).
-void ChooseMeshShapes(benchmark::State& state) { np::PhysicsWorld::UseBulletMeshShapes(state.range(0) == 1); }
-
 // A nail-like dome: half an ellipsoid, facing out, about 200 triangles.
 std::shared_ptr<np::Mesh> NailMesh(int rings = 10, int segments = 10) {
     auto mesh = std::make_shared<np::Mesh>("Nail");
@@ -120,7 +116,6 @@ struct NailSet {
 };
 
 void BM_PhysicsToolSweeps30NearNails(benchmark::State& state) {
-    ChooseMeshShapes(state);
     NailSet set;
     // Just in front of the first hand's nails, turned a little: most sweeps reach a nail.
     set.tool->transform().SetPosition({-2.2f, 0.05f, -0.8f});
@@ -132,10 +127,9 @@ void BM_PhysicsToolSweeps30NearNails(benchmark::State& state) {
     }
     state.counters["hits"] = found;
 }
-BENCHMARK(BM_PhysicsToolSweeps30NearNails)->ArgName("bullet")->Arg(0)->Arg(1);
+BENCHMARK(BM_PhysicsToolSweeps30NearNails);
 
 void BM_PhysicsToolSweeps30InTheClear(benchmark::State& state) {
-    ChooseMeshShapes(state);
     NailSet set;
     set.tool->transform().SetPosition({0, 0.3f, -4.0f});
     int found = 0;
@@ -145,12 +139,11 @@ void BM_PhysicsToolSweeps30InTheClear(benchmark::State& state) {
     }
     state.counters["hits"] = found;
 }
-BENCHMARK(BM_PhysicsToolSweeps30InTheClear)->ArgName("bullet")->Arg(0)->Arg(1);
+BENCHMARK(BM_PhysicsToolSweeps30InTheClear);
 
 // The physics of a frame mid-polish: the tool glides over the nails (a kinematic body driven
 // by MovePosition), one physics step, the alignment's 30 sweeps and a picker ray.
 void BM_PhysicsFrameMidPolish(benchmark::State& state) {
-    ChooseMeshShapes(state);
     NailSet set;
     auto* body = set.tool->GetComponent<np::Rigidbody>();
     float t = 0.0f;
@@ -165,12 +158,11 @@ void BM_PhysicsFrameMidPolish(benchmark::State& state) {
         benchmark::DoNotOptimize(set.physics.Raycast(np::Ray({-2.0f, 5000, 0}, {0, -1, 0}), hit, 5000));
     }
 }
-BENCHMARK(BM_PhysicsFrameMidPolish)->ArgName("bullet")->Arg(0)->Arg(1);
+BENCHMARK(BM_PhysicsFrameMidPolish);
 
 // The pickers' rays: 100 rays straight down over the first hand, as the interactors cast
 // them from the camera and from 2000 above a point, most of them onto a nail.
 void BM_PhysicsRays100OverTheNails(benchmark::State& state) {
-    ChooseMeshShapes(state);
     NailSet set;
     int found = 0;
     np::RaycastHit hit;
@@ -188,12 +180,11 @@ void BM_PhysicsRays100OverTheNails(benchmark::State& state) {
     }
     state.counters["onNails"] = found;
 }
-BENCHMARK(BM_PhysicsRays100OverTheNails)->ArgName("bullet")->Arg(0)->Arg(1);
+BENCHMARK(BM_PhysicsRays100OverTheNails);
 
 // The filer's case: one vertex pushed, the mesh given back to the collider, the next query
 // refreshes it.
 void BM_PhysicsMeshRefitOneVertex2000(benchmark::State& state) {
-    ChooseMeshShapes(state);
     np::Engine engine;
     np::PhysicsWorld physics(engine);
     auto mesh = GridMesh(32, 2.0f);  // 2048 triangles
@@ -214,10 +205,9 @@ void BM_PhysicsMeshRefitOneVertex2000(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(mesh->triangles().size() / 3);
     state.counters["rebuilds"] = collider->cookStats().rebuilds;
 }
-BENCHMARK(BM_PhysicsMeshRefitOneVertex2000)->ArgName("bullet")->Arg(0)->Arg(1);
+BENCHMARK(BM_PhysicsMeshRefitOneVertex2000);
 
 void BM_PhysicsMeshRefitAllVertices2000(benchmark::State& state) {
-    ChooseMeshShapes(state);
     np::Engine engine;
     np::PhysicsWorld physics(engine);
     auto mesh = GridMesh(32, 2.0f);
@@ -237,11 +227,10 @@ void BM_PhysicsMeshRefitAllVertices2000(benchmark::State& state) {
     }
     state.counters["rebuilds"] = collider->cookStats().rebuilds;
 }
-BENCHMARK(BM_PhysicsMeshRefitAllVertices2000)->ArgName("bullet")->Arg(0)->Arg(1);
+BENCHMARK(BM_PhysicsMeshRefitAllVertices2000);
 
 // A rebuild for comparison: what every refresh would cost without the refit.
 void BM_PhysicsMeshRebuild2000(benchmark::State& state) {
-    ChooseMeshShapes(state);
     np::Engine engine;
     np::PhysicsWorld physics(engine);
     auto a = GridMesh(32, 2.0f), b = GridMesh(32, 2.0f);
@@ -258,7 +247,7 @@ void BM_PhysicsMeshRebuild2000(benchmark::State& state) {
         physics.SyncTransforms();
     }
 }
-BENCHMARK(BM_PhysicsMeshRebuild2000)->ArgName("bullet")->Arg(0)->Arg(1);
+BENCHMARK(BM_PhysicsMeshRebuild2000);
 
 // Ten nails, a table, and twenty bodies (balls, boxes and convex slivers) falling and
 // tumbling; they are thrown up again every 50 steps so that most stay awake. `onNails` drops
@@ -301,16 +290,10 @@ void StepTwentyBodies(benchmark::State& state, bool onNails) {
     state.counters["colliders"] = set.physics.colliderCount();
 }
 
-void BM_PhysicsStep20BodiesOnTheTable(benchmark::State& state) {
-    ChooseMeshShapes(state);
-    StepTwentyBodies(state, false);
-}
-BENCHMARK(BM_PhysicsStep20BodiesOnTheTable)->ArgName("bullet")->Arg(0)->Arg(1);
+void BM_PhysicsStep20BodiesOnTheTable(benchmark::State& state) { StepTwentyBodies(state, false); }
+BENCHMARK(BM_PhysicsStep20BodiesOnTheTable);
 
-void BM_PhysicsStep20BodiesOnTheNails(benchmark::State& state) {
-    ChooseMeshShapes(state);
-    StepTwentyBodies(state, true);
-}
-BENCHMARK(BM_PhysicsStep20BodiesOnTheNails)->ArgName("bullet")->Arg(0)->Arg(1);
+void BM_PhysicsStep20BodiesOnTheNails(benchmark::State& state) { StepTwentyBodies(state, true); }
+BENCHMARK(BM_PhysicsStep20BodiesOnTheNails);
 
 }  // namespace

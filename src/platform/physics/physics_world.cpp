@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/log/log.h"
@@ -21,11 +20,6 @@ struct Registration {
 std::vector<Registration>& Registry() {
     static std::vector<Registration> registry;
     return registry;
-}
-
-bool& BulletMeshShapes() {
-    static bool use = std::getenv("NP_BULLET_MESH_SHAPES") != nullptr;
-    return use;
 }
 
 template <class T>
@@ -65,10 +59,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o)
     // boxes of moving bodies.
     world.setForceUpdateAllAabbs(false);
     world.setGravity(ToBt(gravity));
-    bulletMeshes = BulletMeshShapes();
 }
-
-void PhysicsWorld::UseBulletMeshShapes(bool use) { BulletMeshShapes() = use; }
 
 PhysicsWorld::Impl::~Impl() {
     // Components outlive the world: take every Bullet object out before Bullet goes away.

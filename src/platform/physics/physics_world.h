@@ -70,11 +70,6 @@ public:
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
-    // Hollow mesh colliders of worlds made from now on use Bullet's own triangle-mesh shape
-    // and queries instead of the game's tree (for measuring the two side by side). Also set by
-    // the environment variable NP_BULLET_MESH_SHAPES.
-    static void UseBulletMeshShapes(bool use);
-
     // --- Queries ----------------------------------------------------------------------------
     // The nearest hit along the ray within maxDistance (inclusive).
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,

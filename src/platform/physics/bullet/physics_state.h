@@ -12,7 +12,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/physics/bullet/bullet_mesh.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/mesh_collider.h"
@@ -106,7 +105,6 @@ struct ColliderState : ProxyTag {
     std::uint64_t cookedRevision = 0;
     bool cookedConvex = false;
     bool forceRecook = true;
-    std::unique_ptr<BulletMesh> bulletMesh;  // Bullet's own tree, when the world uses it
 
     // Bullet side. `shape` is built for `shapeScale`; hasShape is false for an empty mesh.
     std::unique_ptr<btCollisionShape> shape;

@@ -27,7 +27,6 @@ void PhysicsWorld::Impl::BuildShape(Collider& c, ColliderState& s) {
     RemoveStandalone(s);
     DetachChild(c, s);
     s.shape.reset();
-    s.bulletMesh.reset();
     s.hasShape = false;
     const glm::vec3 scale = s.pose.scale;
     s.shapeScale = scale;
@@ -85,11 +84,6 @@ void PhysicsWorld::Impl::BuildShape(Collider& c, ColliderState& s) {
                 if (!s.mesh || s.mesh->triangleCount() == 0) {
                     Log::Warning(Describe(c) + ": mesh '" + mc.sharedMesh()->name +
                                  "' has no usable triangles; the collider is empty");
-                    break;
-                }
-                if (bulletMeshes) {
-                    s.bulletMesh = std::make_unique<BulletMesh>(*s.mesh);
-                    s.shape = std::make_unique<btScaledBvhTriangleMeshShape>(s.bulletMesh->tree(), ToBt(scale));
                     break;
                 }
                 auto shape = std::make_unique<MeshShape>(*s.mesh);

@@ -74,7 +74,6 @@ struct PhysicsWorld::Impl {
     float contactOffset = 0.01f;
     std::array<std::uint32_t, PhysicsLayers::kCount> ignore{};  // bit j of [i]: i and j ignore each other
     bool refilterAll = false;
-    bool bulletMeshes = false;  // hollow meshes in Bullet's triangle-mesh shape (measurement)
 
     ContactTracker contacts;
     bool stepping = false;

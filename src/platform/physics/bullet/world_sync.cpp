@@ -51,11 +51,7 @@ void PhysicsWorld::Impl::RefreshPose(Collider& c, ColliderState& s) {
     if (s.pose.scale == s.shapeScale) return;
     if (s.shape && s.mesh && !s.hull) {
         // A hollow mesh scales its triangles as it hands them out: no rebuild.
-        if (s.bulletMesh) {
-            static_cast<btScaledBvhTriangleMeshShape*>(s.shape.get())->setLocalScaling(ToBt(s.pose.scale));
-        } else {
-            static_cast<MeshShape*>(s.shape.get())->setLocalScaling(ToBt(s.pose.scale));
-        }
+        static_cast<MeshShape*>(s.shape.get())->setLocalScaling(ToBt(s.pose.scale));
         s.shapeScale = s.pose.scale;
         s.boundsDirty = true;
     } else {
@@ -88,10 +84,7 @@ void PhysicsWorld::Impl::RefreshMesh(MeshCollider& c, ColliderState& s) {
         structureDirty = true;
         return;
     }
-    if (!s.mesh) {
-        s.mesh = std::make_unique<phys::CollisionMesh>();
-        s.mesh->SetKeepTree(!bulletMeshes);
-    }
+    if (!s.mesh) s.mesh = std::make_unique<phys::CollisionMesh>();
     const phys::CollisionMesh::Change change = s.mesh->Update(*mesh);
     MeshCollider::CookStats& stats = PhysicsAccess::Stats(c);
     if (change == phys::CollisionMesh::Change::Rebuild) {
@@ -100,11 +93,8 @@ void PhysicsWorld::Impl::RefreshMesh(MeshCollider& c, ColliderState& s) {
             Log::Warning(Describe(c) + ": mesh '" + mesh->name + "' has " + std::to_string(s.mesh->droppedTriangles()) +
                          " triangles with a missing or non-finite vertex; the collider leaves them out");
         }
-        // Bullet's tree points into the cooked arrays, which a rebuild replaces.
-        if (s.bulletMesh && s.mesh->triangleCount() > 0) s.bulletMesh->Rebuild();
     } else if (change == phys::CollisionMesh::Change::Refit) {
         ++stats.refits;
-        if (s.bulletMesh) s.bulletMesh->Refit(s.mesh->changedBox());
     }
     if (change != phys::CollisionMesh::Change::None) s.boundsDirty = true;
     const bool empty = s.mesh->triangleCount() == 0;

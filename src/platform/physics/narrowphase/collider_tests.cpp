@@ -23,18 +23,6 @@ namespace {
 
 bool ZeroScale(const glm::vec3& s) { return std::abs(s.x) < 1e-12f || std::abs(s.y) < 1e-12f || std::abs(s.z) < 1e-12f; }
 
-// The box around a swept shape in a mesh's own unscaled space, from its box in the mesh's
-// scaled frame.
-Aabb Unscale(const Aabb& box, const glm::vec3& scale) {
-    Aabb out;
-    for (int i = 0; i < 3; ++i) {
-        const float a = box.lo[i] / scale[i], b = box.hi[i] / scale[i];
-        out.lo[i] = std::min(a, b);
-        out.hi[i] = std::max(a, b);
-    }
-    return out;
-}
-
 // A mesh triangle in the collider's scaled frame, wound so that its front stays the mesh's
 // front when the scale mirrors it.
 void ScaledTriangle(const CollisionMesh& mesh, int tri, const glm::vec3& scale, glm::vec3& a, glm::vec3& b,
@@ -111,7 +99,7 @@ SweepResult SweepMesh(const ColliderState& s, const Aabb& swept, const glm::vec3
     thread_local std::vector<std::pair<float, int>> candidates;
     candidates.clear();
     const glm::vec3 scale = s.pose.scale;
-    s.mesh->bvh().ForEachInBox(Unscale(swept, scale), [&](int tri) {
+    s.mesh->bvh().ForEachInBox(UnscaledBox(swept, scale), [&](int tri) {
         glm::vec3 a, b, c;
         ScaledTriangle(*s.mesh, tri, scale, a, b, c);
         Aabb own;
@@ -206,18 +194,6 @@ bool RayCollider(const Collider& c, const ColliderState& s, const Ray& worldRay,
                 float best = reach;
                 int bestTri = -1;
                 float bu = 0.0f, bv = 0.0f;
-                if (s.bulletMesh) {
-                    if (s.bulletMesh->Ray(o, d, reach, best, bestTri)) {
-                        glm::vec3 a, b, cc;
-                        s.mesh->Triangle(bestTri, a, b, cc);
-                        // Barycentric weights of the hit point on the triangle.
-                        const glm::vec3 p = o + d * best;
-                        const glm::vec3 n = glm::cross(b - a, cc - a);
-                        const float area = glm::dot(n, n);
-                        bu = glm::dot(glm::cross(p - a, cc - a), n) / area;
-                        bv = glm::dot(glm::cross(b - a, p - a), n) / area;
-                    }
-                } else
                 s.mesh->bvh().ForEachOnRay(o, d, best, [&](int tri) {
                     glm::vec3 a, b, cc;
                     s.mesh->Triangle(tri, a, b, cc);
@@ -288,18 +264,6 @@ SweepResult SphereSweepCollider(const Collider& c, const ColliderState& s, const
             if (!s.mesh || ZeroScale(pose.scale)) return SweepResult::Miss;
             const glm::quat toLocal = glm::conjugate(pose.rotation);
             const glm::vec3 lc = toLocal * (centre - pose.position), ld = toLocal * d;
-            if (s.bulletMesh) {
-                btSphereShape sphere(radius);
-                btTransform from;
-                from.setIdentity();
-                from.setOrigin(ToBt(lc));
-                btTransform to = from;
-                to.setOrigin(ToBt(lc + ld * maxDistance));
-                SurfaceHit cast;
-                const SweepResult r = s.bulletMesh->Cast(sphere, from, to, pose.scale, cast);
-                if (r == SweepResult::Hit) hit = ToWorld(c, pose, cast);
-                return r;
-            }
             Aabb swept;
             swept.Add(lc);
             swept.Add(lc + ld * maxDistance);
@@ -369,17 +333,6 @@ SweepResult BoxSweepCollider(const Collider& c, const ColliderState& s, const Ob
             lb.axes = toLocal * box.axes;
             lb.half = box.half;
             const glm::vec3 ld = toLocal * d;
-            if (s.bulletMesh) {
-                btBoxShape cast(ToBt(lb.half));
-                cast.setMargin(std::min(0.001f, std::max(1e-6f, std::min({lb.half.x, lb.half.y, lb.half.z}) * 0.1f)));
-                const btTransform from = ToBt(lb.centre, glm::quat_cast(lb.axes));
-                btTransform to = from;
-                to.setOrigin(ToBt(lb.centre + ld * maxDistance));
-                SurfaceHit found;
-                const SweepResult r = s.bulletMesh->Cast(cast, from, to, pose.scale, found);
-                if (r == SweepResult::Hit) hit = ToWorld(c, pose, found);
-                return r;
-            }
             glm::vec3 ext(0.0f);
             for (int i = 0; i < 3; ++i) ext += glm::abs(lb.axes[i]) * lb.half[i];
             Aabb swept;
@@ -462,18 +415,13 @@ bool SphereOverlapsCollider(const Collider& c, const ColliderState& s, const glm
             box.Add(lc - glm::vec3(radius));
             box.Add(lc + glm::vec3(radius));
             bool touching = false;
-            auto touch = [&](int tri) {
+            s.mesh->bvh().ForEachInBox(UnscaledBox(box, pose.scale), [&](int tri) {
                 if (touching) return;
                 glm::vec3 a, b, cc;
                 ScaledTriangle(*s.mesh, tri, pose.scale, a, b, cc);
                 const glm::vec3 q = ClosestPointOnTriangle(lc, a, b, cc);
                 touching = glm::dot(lc - q, lc - q) <= radius * radius;
-            };
-            if (s.bulletMesh) {
-                s.bulletMesh->ForEachInBox(Unscale(box, pose.scale), touch);
-            } else {
-                s.mesh->bvh().ForEachInBox(Unscale(box, pose.scale), touch);
-            }
+            });
             return touching;
         }
     }

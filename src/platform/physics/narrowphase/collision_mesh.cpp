@@ -1,6 +1,7 @@
 #include "platform/physics/narrowphase/collision_mesh.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/render/mesh.h"
 
@@ -11,6 +12,21 @@ namespace {
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
+
+Aabb UnscaledBox(const Aabb& box, const glm::vec3& scale) {
+    Aabb out;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(scale[i]) < 1e-12f) {
+            out.lo[i] = -std::numeric_limits<float>::max();
+            out.hi[i] = std::numeric_limits<float>::max();
+            continue;
+        }
+        const float a = box.lo[i] / scale[i], b = box.hi[i] / scale[i];
+        out.lo[i] = std::min(a, b);
+        out.hi[i] = std::max(a, b);
+    }
+    return out;
+}
 
 bool CollisionMesh::SameTopology(const Mesh& mesh) const {
     if (static_cast<size_t>(mesh.vertexCount()) != vertices_.size()) return false;
@@ -68,7 +84,7 @@ void CollisionMesh::Rebuild(const Mesh& mesh) {
     triStamp_.assign(indices_.size() / 3, 0);
     stamp_ = 0;
 
-    if (keepTree_) bvh_.Build(vertices_, indices_);
+    bvh_.Build(vertices_, indices_);
     bounds_ = Aabb{};
     for (const glm::vec3& v : vertices_) {
         if (Finite(v)) bounds_.Add(v);
@@ -87,7 +103,6 @@ CollisionMesh::Change CollisionMesh::Update(const Mesh& mesh) {
         stamp_ = 1;
     }
     moved_.clear();
-    changed_ = Aabb{};
     bool anyMoved = false;
     Aabb bounds;
     for (size_t i = 0; i < source.size(); ++i) {
@@ -98,7 +113,6 @@ CollisionMesh::Change CollisionMesh::Update(const Mesh& mesh) {
                 Rebuild(mesh);
                 return Change::Rebuild;
             }
-            changed_.Add(vertices_[i]);
             vertices_[i] = v;
             anyMoved = true;
             for (int k = vertexTriStart_[i]; k < vertexTriStart_[i + 1]; ++k) {
@@ -113,11 +127,6 @@ CollisionMesh::Change CollisionMesh::Update(const Mesh& mesh) {
     }
     if (!anyMoved) return Change::None;
     bounds_ = bounds;
-    for (int tri : moved_) {
-        const size_t base = static_cast<size_t>(tri) * 3;
-        for (size_t k = 0; k < 3; ++k) changed_.Add(vertices_[indices_[base + k]]);
-    }
-    if (!keepTree_) return Change::Refit;
     // Past a quarter of the triangles one pass over every node is cheaper than walking up.
     if (moved_.size() * 4 > static_cast<size_t>(triangleCount())) {
         bvh_.RefitAll(vertices_, indices_);

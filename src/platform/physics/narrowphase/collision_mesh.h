@@ -13,6 +13,10 @@ class Mesh;
 
 namespace np::phys {
 
+// A box in a mesh collider's scaled frame, taken into the mesh's own (unscaled) space. An axis
+// scaled to nothing spans everything.
+Aabb UnscaledBox(const Aabb& box, const glm::vec3& scale);
+
 // A mesh collider's own copy of the triangles (every sub-mesh, in the mesh's space) with its
 // bounding-volume tree. Update() brings it in line with the mesh: nothing when nothing that
 // matters moved, a refit when only vertex positions changed, a rebuild when the triangle
@@ -23,8 +27,6 @@ public:
     enum class Change { None, Refit, Rebuild };
 
     Change Update(const Mesh& mesh);
-    // Off when another tree (Bullet's) is kept over these triangles instead of this one.
-    void SetKeepTree(bool keep) { keepTree_ = keep; }
 
     const std::vector<glm::vec3>& vertices() const { return vertices_; }
     // Three vertex indices per usable triangle.
@@ -39,8 +41,6 @@ public:
     int droppedTriangles() const { return dropped_; }
     const TriangleBvh& bvh() const { return bvh_; }
     const Aabb& bounds() const { return bounds_; }
-    // After a refit: the box around the moved triangles, before and after the move.
-    const Aabb& changedBox() const { return changed_; }
 
     void Triangle(int triangle, glm::vec3& a, glm::vec3& b, glm::vec3& c) const {
         const size_t base = static_cast<size_t>(triangle) * 3;
@@ -54,7 +54,6 @@ private:
     void Rebuild(const Mesh& mesh);
 
     bool cooked_ = false;
-    bool keepTree_ = true;
     std::vector<glm::vec3> vertices_;
     std::vector<std::uint32_t> rawIndices_;  // the mesh's triangle lists as given
     std::vector<std::uint32_t> indices_;     // usable triangles only
@@ -67,7 +66,6 @@ private:
     int dropped_ = 0;
     TriangleBvh bvh_;
     Aabb bounds_;
-    Aabb changed_;
 };
 
 }  // namespace np::phys
