@@ -81,6 +81,16 @@ SweepResult ConvexCast(const btConvexShape& cast, const btTransform& from, const
     return SweepResult::Hit;
 }
 
+// The box swept by Bullet against a convex target of its own shape (a capsule or a hull).
+SweepResult BoxConvexCast(const Collider& c, const ColliderState& s, const Obb& box, const glm::vec3& d,
+                          float maxDistance, RaycastHit& hit) {
+    if (!s.shape) return SweepResult::Miss;
+    btBoxShape cast(ToBt(box.half));
+    cast.setMargin(std::min(0.001f, std::max(1e-6f, std::min({box.half.x, box.half.y, box.half.z}) * 0.1f)));
+    return ConvexCast(cast, ToBt(box.centre, glm::quat_cast(box.axes)), d, maxDistance,
+                      *static_cast<const btConvexShape*>(s.shape.get()), TargetTransform(c, s.pose), hit);
+}
+
 bool HullContains(const ConvexHull& hull, const glm::vec3& p) {
     for (const glm::vec4& plane : hull.planes()) {
         if (glm::dot(glm::vec3(plane), p) > plane.w) return false;
@@ -310,22 +320,9 @@ SweepResult BoxSweepCollider(const Collider& c, const ColliderState& s, const Ob
             }
             return r;
         }
-        case ColliderShape::Capsule: {
-            if (!s.shape) return SweepResult::Miss;
-            btBoxShape cast(ToBt(box.half));
-            cast.setMargin(std::min(0.001f, std::max(1e-6f, std::min({box.half.x, box.half.y, box.half.z}) * 0.1f)));
-            return ConvexCast(cast, ToBt(box.centre, glm::quat_cast(box.axes)), d, maxDistance,
-                              *static_cast<const btConvexShape*>(s.shape.get()), TargetTransform(c, pose), hit);
-        }
+        case ColliderShape::Capsule: return BoxConvexCast(c, s, box, d, maxDistance, hit);
         case ColliderShape::Mesh: {
-            if (s.hull) {
-                if (!s.shape) return SweepResult::Miss;
-                btBoxShape cast(ToBt(box.half));
-                cast.setMargin(
-                    std::min(0.001f, std::max(1e-6f, std::min({box.half.x, box.half.y, box.half.z}) * 0.1f)));
-                return ConvexCast(cast, ToBt(box.centre, glm::quat_cast(box.axes)), d, maxDistance,
-                                  *static_cast<const btConvexShape*>(s.shape.get()), TargetTransform(c, pose), hit);
-            }
+            if (s.hull) return BoxConvexCast(c, s, box, d, maxDistance, hit);
             if (!s.mesh || ZeroScale(pose.scale)) return SweepResult::Miss;
             const glm::mat3 toLocal = glm::mat3_cast(glm::conjugate(pose.rotation));
             Obb lb;
