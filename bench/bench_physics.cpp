@@ -1,6 +1,7 @@
-// Physics: the tool's 30 oriented box sweeps a frame against a set of ten nail colliders, the
-// refresh of a 2,000-triangle mesh collider after its vertices move (one vertex, as the filer
-// wears the nail each contact step, and all of them), and one physics step with ~20 bodies.
+// Physics: the tool's 30 oriented box sweeps a frame against a set of ten nail colliders, rays
+// from above onto the nails, the refresh of a 2,000-triangle mesh collider after its vertices
+// move (one vertex, as the filer wears the nail each contact step, and all of them), and one
+// physics step with ~20 bodies.
 //
 //   build/<dir>/np_bench --benchmark_filter=Physics
 #include <benchmark/benchmark.h>
@@ -158,6 +159,28 @@ void BM_PhysicsFrameMidPolish(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsFrameMidPolish);
+
+// The pickers' rays: 100 rays straight down over the first hand, as the interactors cast
+// them from the camera and from 2000 above a point, most of them onto a nail.
+void BM_PhysicsRays100OverTheNails(benchmark::State& state) {
+    NailSet set;
+    int found = 0;
+    np::RaycastHit hit;
+    for (auto _ : state) {
+        found = 0;
+        for (int i = 0; i < 100; ++i) {
+            const float x = -3.2f + 2.4f * static_cast<float>(i % 10) / 9.0f;
+            const float z = -0.4f + 0.8f * static_cast<float>(i / 10) / 9.0f;
+            found += set.physics.Raycast(np::Ray({x, 2000, z}, {0, -1, 0}), hit, 5000) &&
+                             hit.collider() != nullptr && hit.gameObject()->name() == "nail"
+                         ? 1
+                         : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["onNails"] = found;
+}
+BENCHMARK(BM_PhysicsRays100OverTheNails);
 
 // The filer's case: one vertex pushed, the mesh given back to the collider, the next query
 // refreshes it.

@@ -85,6 +85,30 @@ TEST(PhysicsMeshCollider, NewTrianglesRebuildAndUntouchedMeshesCostNothing) {
     EXPECT_EQ(collider.cookStats().refits, 1);
 }
 
+TEST(PhysicsMeshCollider, AVertexRaisedOutOfTheFlatIsSeenFromTheSide) {
+    // One vertex of a large flat mesh pulled up into a peak: rays and sweeps from the side meet
+    // the peak after the refit, as they would after a fresh build.
+    PhysicsScene scene;
+    auto mesh = np::testing::GridMesh(32, 2.0f);  // 2048 triangles
+    auto& collider = *scene.Object("nail").AddComponent<np::MeshCollider>(mesh);
+    RaycastHit hit;
+    const Ray side({-5.0f, 0.25f, -0.5f}, {1, 0, 0});
+    EXPECT_FALSE(scene.physics.Raycast(side, hit)) << "flat: nothing at this height";
+    std::vector<glm::vec3> v = mesh->vertices();
+    const size_t peak = 8 * 33 + 8;  // the grid point (-0.5, 0, -0.5)
+    ASSERT_NEAR(v[peak].x, -0.5f, 1e-6f);
+    ASSERT_NEAR(v[peak].z, -0.5f, 1e-6f);
+    v[peak].y = 0.5f;
+    mesh->SetVertices(v);
+    collider.SetMesh(mesh);
+    ASSERT_TRUE(scene.physics.Raycast(side, hit));
+    EXPECT_NEAR(hit.point.x, -0.5f - 0.0625f * 0.5f, 1e-4f) << "half-way up the peak's slope";
+    ASSERT_TRUE(scene.physics.SphereCast({-5.0f, 0.3f, -0.5f}, 0.05f, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider(), &collider);
+    EXPECT_EQ(collider.cookStats().rebuilds, 1);
+    EXPECT_EQ(collider.cookStats().refits, 1);
+}
+
 TEST(PhysicsMeshCollider, ScaleChangesNeedNoRebuildAndConvexFillsTheHull) {
     PhysicsScene scene;
     // A V-shaped trough (two quads meeting at the bottom, both facing up and inwards).

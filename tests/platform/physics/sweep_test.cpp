@@ -134,6 +134,25 @@ TEST(PhysicsSweep, ShapesTouchedAtTheStartAreLookedPast) {
     EXPECT_EQ(hit.gameObject()->name(), "beyond");
 }
 
+TEST(PhysicsSweep, OnlyTouchingCountsAsAStartOverlap) {
+    // A nail a hair's breadth in front of the tool is met at that distance, not taken for one the
+    // tool already touches and looked past.
+    for (const Target& t : UnitTargets()) {
+        if (t.tolerance > 1e-4f) continue;  // the margins of Bullet's shapes blur a gap this small
+        for (float gap : {0.01f, 0.0005f, 0.00005f}) {
+            SCOPED_TRACE(std::string(t.name) + ", gap " + std::to_string(gap));
+            PhysicsScene scene;
+            t.build(scene);
+            RaycastHit hit;
+            ASSERT_TRUE(scene.physics.BoxCast({0, 0.7f + gap, 0}, glm::vec3(0.2f), {0, -1, 0}, hit,
+                                              glm::quat(1, 0, 0, 0), 0.5f));
+            EXPECT_NEAR(hit.distance, gap, 1e-5f);
+            ASSERT_TRUE(scene.physics.SphereCast({0, 0.7f + gap, 0}, 0.2f, {0, -1, 0}, hit, 0.5f));
+            EXPECT_NEAR(hit.distance, gap, 1e-5f);
+        }
+    }
+}
+
 TEST(PhysicsSweep, SweepsFollowMasksTriggersAndBadInput) {
     PhysicsScene scene;
     auto& trigger = scene.Box("trigger", {0, 0, 2});

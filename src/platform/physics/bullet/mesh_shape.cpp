@@ -1,7 +1,6 @@
 #include "platform/physics/bullet/mesh_shape.h"
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -17,20 +16,11 @@ MeshShape::MeshShape(const phys::CollisionMesh& mesh) : mesh_(mesh) {
 
 void MeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                                     const btVector3& aabbMax) const {
-    // The query box into the mesh's own (unscaled) space.
-    phys::Aabb box;
-    for (int i = 0; i < 3; ++i) {
-        const float s = scaling_[i];
-        if (std::abs(s) < 1e-12f) {
-            box.lo[i] = -std::numeric_limits<float>::max();
-            box.hi[i] = std::numeric_limits<float>::max();
-            continue;
-        }
-        const float a = aabbMin[i] / s, b = aabbMax[i] / s;
-        box.lo[i] = std::min(a, b);
-        box.hi[i] = std::max(a, b);
-    }
     const glm::vec3 scale(scaling_.x(), scaling_.y(), scaling_.z());
+    phys::Aabb query;
+    query.Add(glm::vec3(aabbMin.x(), aabbMin.y(), aabbMin.z()));
+    query.Add(glm::vec3(aabbMax.x(), aabbMax.y(), aabbMax.z()));
+    const phys::Aabb box = phys::UnscaledBox(query, scale);
     mesh_.bvh().ForEachInBox(box, [&](int tri) {
         glm::vec3 a, b, c;
         mesh_.Triangle(tri, a, b, c);

@@ -23,18 +23,6 @@ namespace {
 
 bool ZeroScale(const glm::vec3& s) { return std::abs(s.x) < 1e-12f || std::abs(s.y) < 1e-12f || std::abs(s.z) < 1e-12f; }
 
-// The box around a swept shape in a mesh's own unscaled space, from its box in the mesh's
-// scaled frame.
-Aabb Unscale(const Aabb& box, const glm::vec3& scale) {
-    Aabb out;
-    for (int i = 0; i < 3; ++i) {
-        const float a = box.lo[i] / scale[i], b = box.hi[i] / scale[i];
-        out.lo[i] = std::min(a, b);
-        out.hi[i] = std::max(a, b);
-    }
-    return out;
-}
-
 // A mesh triangle in the collider's scaled frame, wound so that its front stays the mesh's
 // front when the scale mirrors it.
 void ScaledTriangle(const CollisionMesh& mesh, int tri, const glm::vec3& scale, glm::vec3& a, glm::vec3& b,
@@ -93,6 +81,16 @@ SweepResult ConvexCast(const btConvexShape& cast, const btTransform& from, const
     return SweepResult::Hit;
 }
 
+// The box swept by Bullet against a convex target of its own shape (a capsule or a hull).
+SweepResult BoxConvexCast(const Collider& c, const ColliderState& s, const Obb& box, const glm::vec3& d,
+                          float maxDistance, RaycastHit& hit) {
+    if (!s.shape) return SweepResult::Miss;
+    btBoxShape cast(ToBt(box.half));
+    cast.setMargin(std::min(0.001f, std::max(1e-6f, std::min({box.half.x, box.half.y, box.half.z}) * 0.1f)));
+    return ConvexCast(cast, ToBt(box.centre, glm::quat_cast(box.axes)), d, maxDistance,
+                      *static_cast<const btConvexShape*>(s.shape.get()), TargetTransform(c, s.pose), hit);
+}
+
 bool HullContains(const ConvexHull& hull, const glm::vec3& p) {
     for (const glm::vec4& plane : hull.planes()) {
         if (glm::dot(glm::vec3(plane), p) > plane.w) return false;
@@ -111,7 +109,7 @@ SweepResult SweepMesh(const ColliderState& s, const Aabb& swept, const glm::vec3
     thread_local std::vector<std::pair<float, int>> candidates;
     candidates.clear();
     const glm::vec3 scale = s.pose.scale;
-    s.mesh->bvh().ForEachInBox(Unscale(swept, scale), [&](int tri) {
+    s.mesh->bvh().ForEachInBox(UnscaledBox(swept, scale), [&](int tri) {
         glm::vec3 a, b, c;
         ScaledTriangle(*s.mesh, tri, scale, a, b, c);
         Aabb own;
@@ -322,22 +320,9 @@ SweepResult BoxSweepCollider(const Collider& c, const ColliderState& s, const Ob
             }
             return r;
         }
-        case ColliderShape::Capsule: {
-            if (!s.shape) return SweepResult::Miss;
-            btBoxShape cast(ToBt(box.half));
-            cast.setMargin(std::min(0.001f, std::max(1e-6f, std::min({box.half.x, box.half.y, box.half.z}) * 0.1f)));
-            return ConvexCast(cast, ToBt(box.centre, glm::quat_cast(box.axes)), d, maxDistance,
-                              *static_cast<const btConvexShape*>(s.shape.get()), TargetTransform(c, pose), hit);
-        }
+        case ColliderShape::Capsule: return BoxConvexCast(c, s, box, d, maxDistance, hit);
         case ColliderShape::Mesh: {
-            if (s.hull) {
-                if (!s.shape) return SweepResult::Miss;
-                btBoxShape cast(ToBt(box.half));
-                cast.setMargin(
-                    std::min(0.001f, std::max(1e-6f, std::min({box.half.x, box.half.y, box.half.z}) * 0.1f)));
-                return ConvexCast(cast, ToBt(box.centre, glm::quat_cast(box.axes)), d, maxDistance,
-                                  *static_cast<const btConvexShape*>(s.shape.get()), TargetTransform(c, pose), hit);
-            }
+            if (s.hull) return BoxConvexCast(c, s, box, d, maxDistance, hit);
             if (!s.mesh || ZeroScale(pose.scale)) return SweepResult::Miss;
             const glm::mat3 toLocal = glm::mat3_cast(glm::conjugate(pose.rotation));
             Obb lb;
@@ -427,7 +412,7 @@ bool SphereOverlapsCollider(const Collider& c, const ColliderState& s, const glm
             box.Add(lc - glm::vec3(radius));
             box.Add(lc + glm::vec3(radius));
             bool touching = false;
-            s.mesh->bvh().ForEachInBox(Unscale(box, pose.scale), [&](int tri) {
+            s.mesh->bvh().ForEachInBox(UnscaledBox(box, pose.scale), [&](int tri) {
                 if (touching) return;
                 glm::vec3 a, b, cc;
                 ScaledTriangle(*s.mesh, tri, pose.scale, a, b, cc);

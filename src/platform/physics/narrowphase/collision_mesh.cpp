@@ -1,6 +1,7 @@
 #include "platform/physics/narrowphase/collision_mesh.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/render/mesh.h"
 
@@ -11,6 +12,21 @@ namespace {
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
+
+Aabb UnscaledBox(const Aabb& box, const glm::vec3& scale) {
+    Aabb out;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(scale[i]) < 1e-12f) {
+            out.lo[i] = -std::numeric_limits<float>::max();
+            out.hi[i] = std::numeric_limits<float>::max();
+            continue;
+        }
+        const float a = box.lo[i] / scale[i], b = box.hi[i] / scale[i];
+        out.lo[i] = std::min(a, b);
+        out.hi[i] = std::max(a, b);
+    }
+    return out;
+}
 
 bool CollisionMesh::SameTopology(const Mesh& mesh) const {
     if (static_cast<size_t>(mesh.vertexCount()) != vertices_.size()) return false;

@@ -13,6 +13,10 @@ class Mesh;
 
 namespace np::phys {
 
+// A box in a mesh collider's scaled frame, taken into the mesh's own (unscaled) space. An axis
+// scaled to nothing spans everything.
+Aabb UnscaledBox(const Aabb& box, const glm::vec3& scale);
+
 // A mesh collider's own copy of the triangles (every sub-mesh, in the mesh's space) with its
 // bounding-volume tree. Update() brings it in line with the mesh: nothing when nothing that
 // matters moved, a refit when only vertex positions changed, a rebuild when the triangle

@@ -42,10 +42,6 @@ public:
                const std::vector<int>& movedTriangles);
     void RefitAll(const std::vector<glm::vec3>& vertices, const std::vector<std::uint32_t>& indices);
 
-    bool empty() const { return nodes_.empty(); }
-    Aabb bounds() const { return nodes_.empty() ? Aabb{} : nodes_[0].box; }
-    int nodeCount() const { return static_cast<int>(nodes_.size()); }
-
     // Calls fn(triangle) for every triangle whose leaf box overlaps `box`.
     template <class Fn>
     void ForEachInBox(const Aabb& box, Fn&& fn) const {
