@@ -8,9 +8,11 @@
 #include "app/exit_status.h"
 #include "app/game_script_host.h"
 #include "app/game_session.h"
+#include "app/quit_signals.h"
 #include "app/script.h"
 #include "platform/engine.h"
 #include "platform/events/event_trace.h"
+#include "platform/store/preference_store.h"
 
 namespace App {
 
@@ -23,7 +25,9 @@ int RunDrivers::Prepare(const Options& options) {
             std::cerr << "nail-parlour: " << parsed.error << "\n";
             return kExitBadUsage;
         }
-        script_.emplace(std::move(parsed.commands), options.scriptFile);
+        script_.emplace(parsed.commands, options.scriptFile);
+        scriptCommands_ = std::move(parsed.commands);
+        scriptName_ = options.scriptFile;
     }
     if (!options.traceFile.empty()) {
         std::string error;
@@ -44,6 +48,7 @@ int RunDrivers::Prepare(const Options& options) {
 }
 
 RunDrivers::Attachment RunDrivers::Attach(GameSession& session, const Options& options) {
+    session_ = &session;
     np::Engine& engine = session.engine();
     np::EventTrace::SetSink([this, &engine](std::string_view hub, std::string_view event, const nlohmann::json& args) {
         if (trace_.IsOpen()) trace_.Write(engine.time().frameCount, engine.time().time, hub, event, args);
@@ -62,13 +67,46 @@ bool RunDrivers::Take(const StepResult& result) {
     return !result.finished();
 }
 
+bool RunDrivers::StoreFailed() {
+    if (!session_) return false;
+    const std::string& failure = session_->engine().prefs().failure();
+    if (failure.empty()) return false;
+    if (!storeFailureReported_) {
+        std::cerr << "nail-parlour: " << failure << "; stopping, so that no progress is lost unnoticed\n";
+        storeFailureReported_ = true;
+    }
+    status_ = kExitStoreFailed;
+    return true;
+}
+
+bool RunDrivers::ScriptEventsKnown() {
+    // The hubs exist once the game has started, so the names are checked before the first
+    // line runs rather than when the file is read.
+    scriptChecked_ = true;
+    const std::string error = CheckScriptEvents(scriptCommands_, scriptName_, np::HubEventDirectory::AllNames(),
+                                                np::HubEventDirectory::Names());
+    if (error.empty()) return true;
+    std::cerr << "nail-parlour: " << error << "\n";
+    status_ = kExitBadUsage;
+    return false;
+}
+
 bool RunDrivers::Step(GameScriptHost& host) {
+    if (const int signal = QuitSignal()) {
+        std::cerr << "nail-parlour: " << QuitSignalName(signal) << ": quitting\n";
+        status_ = QuitSignalExitStatus(signal);
+        return false;
+    }
+    if (StoreFailed()) return false;
+    if (script_ && !scriptChecked_ && !ScriptEventsKnown()) return false;
     if (script_ && (!Take(script_->Step(host)) || host.quitRequested())) return false;
     if (autoplay_ && !Take(autoplay_->Step())) return false;
     return true;
 }
 
 int RunDrivers::Finish(int status, double wallSeconds, GameSession& session, const Options& options) {
+    // A write in the last frame fails no less than one in the middle of the run.
+    if (StoreFailed()) status = kExitStoreFailed;
     if (!trace_.WriteError().empty()) {
         std::cerr << "nail-parlour: " << trace_.WriteError() << "\n";
         if (status == kExitDone) status = kExitBadUsage;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/autoplay/auto_player.h"
 #include "app/command_line.h"
@@ -38,7 +40,10 @@ public:
     // Whether a script or the built-in player decides when the run ends.
     bool drivesTheRun() const { return script_.has_value() || autoplay_.has_value(); }
 
-    // Before a frame's update. False: stop the loop; status() is the exit status then.
+    // Before a frame's update. False: stop the loop; status() is the exit status then. Besides
+    // the script and the built-in player it stops the run, with one line, for a quit signal
+    // (status 128 + its number), a store that could not be written (4) and, before the script's
+    // first line runs, a `wait` or `raise` of an event no hub has (2).
     bool Step(GameScriptHost& host);
     int status() const { return status_; }
 
@@ -48,10 +53,18 @@ public:
 
 private:
     bool Take(const StepResult& result);
+    // True (with the line printed once and status_ set) when the store failed.
+    bool StoreFailed();
+    bool ScriptEventsKnown();
 
     std::optional<ScriptPlayer> script_;
     std::optional<AutoPlayer> autoplay_;
     TraceWriter trace_;
+    GameSession* session_ = nullptr;
+    std::vector<ScriptCommand> scriptCommands_;  // as read, for the event check
+    std::string scriptName_;
+    bool scriptChecked_ = false;
+    bool storeFailureReported_ = false;
     int status_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "game_flow/trace/trace_values.h"
 #include "game_flow/vocabulary/ab_testing_manager.h"
 #include "game_flow/vocabulary/pref_keys.h"
+#include "game_flow/vocabulary/stored_counts.h"
 #include "interaction/interactable_entity.h"
 #include "interaction/world_interaction_controller.h"
 #include "nail_model/color_data_manager.h"
@@ -85,7 +86,9 @@ void GameManager::Start() {
 
 // --- Persisted counters --------------------------------------------------------------------
 
-int GameManager::lastForcedRVLevel() const { return engine().prefs().GetInt(Enums::PrefKeys::LastForcedRvLevel, 0); }
+int GameManager::lastForcedRVLevel() const {
+    return Enums::StoredCount(engine().prefs().GetInt(Enums::PrefKeys::LastForcedRvLevel, 0));
+}
 
 void GameManager::SetLastForcedRVLevel(int value) {
     engine().prefs().SetInt(Enums::PrefKeys::LastForcedRvLevel, value);
@@ -93,7 +96,7 @@ void GameManager::SetLastForcedRVLevel(int value) {
 }
 
 int GameManager::ConsecutiveLevelsPlayed() {
-    consecutiveLevelsPlayed = engine().prefs().GetInt(Enums::PrefKeys::ConsecutiveLevelsPlayed, 0);
+    consecutiveLevelsPlayed = Enums::StoredCount(engine().prefs().GetInt(Enums::PrefKeys::ConsecutiveLevelsPlayed, 0));
     return consecutiveLevelsPlayed;
 }
 
@@ -413,7 +416,7 @@ void GameManager::GameEnds() { OnGameFinish.Raise(); }
 void GameManager::PlayNextLevel() {
     if (!levelStatus) return;
     GameSettingData& progress = levelStatus->gameGlobalSetting;
-    progress.SetCurrentLevel(progress.CurrentLevel() + 1);
+    progress.SetCurrentLevel(Enums::SaturatingAdd(progress.CurrentLevel(), 1));
     engine().scheduler().Call(1.0, [this] { AddTipsToTipJar(); }, this, "AddTipsToTipJar");
     engine().scheduler().Call(2.0, [this] { CheckIfSaleDayComplete(); }, this, "CheckIfSaleDayComplete");
 }
