@@ -8,6 +8,7 @@
 #include "app/exit_status.h"
 #include "app/game_script_host.h"
 #include "app/game_session.h"
+#include "app/hub_event_names.h"
 #include "app/quit_signals.h"
 #include "app/script.h"
 #include "platform/engine.h"
@@ -25,9 +26,15 @@ int RunDrivers::Prepare(const Options& options) {
             std::cerr << "nail-parlour: " << parsed.error << "\n";
             return kExitBadUsage;
         }
-        script_.emplace(parsed.commands, options.scriptFile);
-        scriptCommands_ = std::move(parsed.commands);
-        scriptName_ = options.scriptFile;
+        // The events a script waits for or raises must be ones the game has: a misspelt name
+        // would otherwise only show as a timeout, or half-way through the run.
+        const HubEventNames events = ReadHubEventNames();
+        if (const std::string error = CheckScriptEvents(parsed.commands, options.scriptFile, events.all, events.raisable);
+            !error.empty()) {
+            std::cerr << "nail-parlour: " << error << "\n";
+            return kExitBadUsage;
+        }
+        script_.emplace(std::move(parsed.commands), options.scriptFile);
     }
     if (!options.traceFile.empty()) {
         std::string error;
@@ -79,18 +86,6 @@ bool RunDrivers::StoreFailed() {
     return true;
 }
 
-bool RunDrivers::ScriptEventsKnown() {
-    // The hubs exist once the game has started, so the names are checked before the first
-    // line runs rather than when the file is read.
-    scriptChecked_ = true;
-    const std::string error = CheckScriptEvents(scriptCommands_, scriptName_, np::HubEventDirectory::AllNames(),
-                                                np::HubEventDirectory::Names());
-    if (error.empty()) return true;
-    std::cerr << "nail-parlour: " << error << "\n";
-    status_ = kExitBadUsage;
-    return false;
-}
-
 bool RunDrivers::Step(GameScriptHost& host) {
     if (const int signal = QuitSignal()) {
         std::cerr << "nail-parlour: " << QuitSignalName(signal) << ": quitting\n";
@@ -98,7 +93,6 @@ bool RunDrivers::Step(GameScriptHost& host) {
         return false;
     }
     if (StoreFailed()) return false;
-    if (script_ && !scriptChecked_ && !ScriptEventsKnown()) return false;
     if (script_ && (!Take(script_->Step(host)) || host.quitRequested())) return false;
     if (autoplay_ && !Take(autoplay_->Step())) return false;
     return true;

@@ -24,8 +24,9 @@ public:
     RunDrivers& operator=(const RunDrivers&) = delete;
     ~RunDrivers() = default;
 
-    // Reads the script, opens the trace file and makes the screenshot folder: kExitDone, or
-    // the exit status with the reason printed in one line.
+    // Reads the script and checks its event names against the hubs, opens the trace file and
+    // makes the screenshot folder: kExitDone, or the exit status with the reason printed in
+    // one line.
     int Prepare(const Options& options);
     // Takes the trace sink away when it goes: keep it in the scope of the game session, made
     // after it, so no event of the session's shutdown reaches a sink that reads its engine.
@@ -42,8 +43,7 @@ public:
 
     // Before a frame's update. False: stop the loop; status() is the exit status then. Besides
     // the script and the built-in player it stops the run, with one line, for a quit signal
-    // (status 128 + its number), a store that could not be written (4) and, before the script's
-    // first line runs, a `wait` or `raise` of an event no hub has (2).
+    // (status 128 + its number) and a store that could not be written (4).
     bool Step(GameScriptHost& host);
     int status() const { return status_; }
 
@@ -55,15 +55,11 @@ private:
     bool Take(const StepResult& result);
     // True (with the line printed once and status_ set) when the store failed.
     bool StoreFailed();
-    bool ScriptEventsKnown();
 
     std::optional<ScriptPlayer> script_;
     std::optional<AutoPlayer> autoplay_;
     TraceWriter trace_;
     GameSession* session_ = nullptr;
-    std::vector<ScriptCommand> scriptCommands_;  // as read, for the event check
-    std::string scriptName_;
-    bool scriptChecked_ = false;
     bool storeFailureReported_ = false;
     int status_ = 0;
 };
