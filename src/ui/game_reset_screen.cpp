@@ -33,11 +33,11 @@ np::GameObject& BuildGameResetScreen(np::Engine& engine) {
                                     {0.0f, -10.0f});
     np::RectTransform& face = *card.gameObject().GetComponent<np::RectTransform>();
     np::RectTransform& title = Element(face.transform(), "Title", {400.0f, 60.0f});
-    title.SetAnchoredPosition({0.0f, 130.0f});
+    title.SetAnchoredPosition({0.0f, 140.0f});
     Label(title, "Title.Text", "A fresh start", 40.0f, Look::kRoseDeep);
 
     np::RectTransform& body = Element(face.transform(), "Message", {400.0f, 220.0f});
-    body.SetAnchoredPosition({0.0f, -30.0f});
+    body.SetAnchoredPosition({0.0f, -40.0f});
     np::Text& message = Label(body, "Message.Text",
                               "This saved game was made by an older version of Nail Parlour and could not be kept. "
                               "Your parlour starts again with the first customer.\n\nClose the game and start it again "
