@@ -353,9 +353,11 @@ std::string UsageText() {
     text += "  0  done\n";
     text += "  2  bad command line or script\n";
     text += "  3  bad content\n";
-    text += "  4  the store cannot be opened\n";
+    text += "  4  the store cannot be opened, its data folder is in use, or a write to it failed\n";
     text += "  5  a script's wait timed out\n";
     text += "  6  the built-in player (--autoplay) got stuck\n";
+    text += "  7  the saved game was of an older version and has been reset; start again\n";
+    text += "  130, 143  ended by SIGINT, SIGTERM\n";
     return text;
 }
 

@@ -6,6 +6,8 @@
 #include "app/exit_status.h"
 #include "game_flow/startup/game_content.h"
 #include "game_core/vocabulary/ab_testing_manager.h"
+#include "game_flow/startup/reset_game.h"
+#include "game_flow/startup/splash.h"
 #include "platform/animation/animation_system.h"
 #include "platform/engine.h"
 #include "platform/input/pointer_input.h"
@@ -13,6 +15,7 @@
 #include "platform/random/clock.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/store/data_folder_lock.h"
 #include "platform/store/sqlite_preference_store.h"
 #include "platform/threading/main_thread_dispatcher.h"
 #include "platform/tween/tweener.h"
@@ -37,6 +40,7 @@ GameSession::~GameSession() {
     ui_.reset();
     pointer_.reset();
     engine_.reset();
+    dataFolderLock_.reset();  // last: the store is closed by now
 }
 
 int GameSession::Start(const Options& options, const std::string& contentDir, std::string* error) {
@@ -72,6 +76,12 @@ int GameSession::Start(const Options& options, const std::string& contentDir, st
         *error = "nail-parlour: data folder " + options.dataDir + ": " + ec.message();
         return kExitStoreFailed;
     }
+    // One game per data folder: a second one would overwrite the first one's progress.
+    dataFolderLock_ = np::DataFolderLock::Acquire(options.dataDir, &why);
+    if (!dataFolderLock_) {
+        *error = "nail-parlour: " + why;
+        return kExitStoreFailed;
+    }
     const std::string storePath = (std::filesystem::path(options.dataDir) / "prefs.sqlite").string();
     auto store = np::SqlitePreferenceStore::Open(storePath, &why);
     if (!store) {
@@ -89,6 +99,18 @@ int GameSession::Start(const Options& options, const std::string& contentDir, st
         clock->SetTicks(clockStartTicks_);
         engine_->SetClock(std::move(clock));
         gameClock_ = true;
+    }
+
+    GameLoop::ResetGame::shouldContinue = true;
+    const GameLoop::ResetGame& reset = GameLoop::RunSplash(*engine_, *content_);
+    if (const std::string& failure = engine_->prefs().failure(); !failure.empty()) {
+        *error = "nail-parlour: " + failure;
+        return kExitStoreFailed;
+    }
+    if (!GameLoop::ResetGame::shouldContinue) {
+        *error = "nail-parlour: the saved game in " + options.dataDir + " was made by an older version (" +
+                 reset.resetReason() + ") and has been reset to the first customer; start the game again";
+        return kExitSaveReset;
     }
 
     GameLoop::RegisterGameplayScene(*engine_, *content_);

@@ -14,6 +14,7 @@ class Tweener;
 class UiSystem;
 class AnimationSystem;
 class PhysicsWorld;
+class DataFolderLock;
 class MainThreadDispatcher;
 }  // namespace np
 namespace GameLoop {
@@ -31,8 +32,10 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Loads content, opens the store and loads the gameplay scene. On failure returns the exit
-    // status with one error line in *error; nothing stored is changed.
+    // Loads content, takes the data folder, opens the store, runs the version reset and loads
+    // the gameplay scene. On failure returns the exit status with one error line in *error;
+    // nothing stored is changed. kExitSaveReset: the store held another data layout and was
+    // reset; the reset screen is up and the gameplay scene is not loaded.
     int Start(const Options& options, const std::string& contentDir, std::string* error);
     // One simulated frame of `seconds`. `render`, when given, runs after the late phase and
     // before the end of the frame, which is where the frame is drawn.
@@ -44,6 +47,7 @@ public:
     FrameStats& stats() { return stats_; }
 
 private:
+    std::unique_ptr<np::DataFolderLock> dataFolderLock_;  // first made, last gone
     std::unique_ptr<np::Engine> engine_;
     std::unique_ptr<np::Tweener> tweener_;
     std::unique_ptr<np::AnimationSystem> animation_;

@@ -4,9 +4,11 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/headless_runner.h"
+#include "app/quit_signals.h"
 #include "app/window_runner.h"
 
 int main(int argc, char** argv) {
+    App::InstallQuitSignalHandlers();
     const App::ParseResult parsed = App::ParseCommandLine(argc, argv);
     if (!parsed.ok()) {
         std::cerr << parsed.error << "\n";

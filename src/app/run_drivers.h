@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/autoplay/auto_player.h"
 #include "app/command_line.h"
@@ -22,8 +24,9 @@ public:
     RunDrivers& operator=(const RunDrivers&) = delete;
     ~RunDrivers() = default;
 
-    // Reads the script, opens the trace file and makes the screenshot folder: kExitDone, or
-    // the exit status with the reason printed in one line.
+    // Reads the script and checks its event names against the hubs, opens the trace file and
+    // makes the screenshot folder: kExitDone, or the exit status with the reason printed in
+    // one line.
     int Prepare(const Options& options);
     // Takes the trace sink away when it goes: keep it in the scope of the game session, made
     // after it, so no event of the session's shutdown reaches a sink that reads its engine.
@@ -38,7 +41,9 @@ public:
     // Whether a script or the built-in player decides when the run ends.
     bool drivesTheRun() const { return script_.has_value() || autoplay_.has_value(); }
 
-    // Before a frame's update. False: stop the loop; status() is the exit status then.
+    // Before a frame's update. False: stop the loop; status() is the exit status then. Besides
+    // the script and the built-in player it stops the run, with one line, for a quit signal
+    // (status 128 + its number) and a store that could not be written (4).
     bool Step(GameScriptHost& host);
     int status() const { return status_; }
 
@@ -48,10 +53,14 @@ public:
 
 private:
     bool Take(const StepResult& result);
+    // True (with the line printed once and status_ set) when the store failed.
+    bool StoreFailed();
 
     std::optional<ScriptPlayer> script_;
     std::optional<AutoPlayer> autoplay_;
     TraceWriter trace_;
+    GameSession* session_ = nullptr;
+    bool storeFailureReported_ = false;
     int status_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -18,11 +19,11 @@ struct VerbSpec {
 };
 
 constexpr VerbSpec kVerbs[] = {
-    {ScriptVerb::Wait, "wait", "expected EVENT TIMEOUT (an event name and seconds > 0)"},
+    {ScriptVerb::Wait, "wait", "expected EVENT TIMEOUT (an event name and seconds > 0, at most a day)"},
     {ScriptVerb::Click, "click", "expected NAME (an interface element)"},
-    {ScriptVerb::Sleep, "sleep", "expected SECONDS (game seconds >= 0)"},
+    {ScriptVerb::Sleep, "sleep", "expected SECONDS (game seconds >= 0, at most a day)"},
     {ScriptVerb::Down, "down", "expected X Y (fractions 0..1)"},
-    {ScriptVerb::Move, "move", "expected X Y SECONDS (fractions 0..1 and seconds)"},
+    {ScriptVerb::Move, "move", "expected X Y SECONDS (fractions 0..1 and seconds >= 0, at most a day)"},
     {ScriptVerb::Up, "up", "takes no arguments"},
     {ScriptVerb::Shot, "shot", "expected FILE (a PNG to write)"},
     {ScriptVerb::Raise, "raise", "expected EVENT (an argument-free event name)"},
@@ -57,6 +58,14 @@ std::optional<double> ParseNumber(std::string_view word) {
     return value;
 }
 
+// A duration in game seconds: finite, not negative (or, for a timeout, above zero) and at most
+// a day, so a slip of the exponent cannot hold a run for ever.
+std::optional<double> ParseSeconds(std::string_view word, bool mayBeZero) {
+    const std::optional<double> value = ParseNumber(word);
+    if (!value || *value < 0.0 || (*value == 0.0 && !mayBeZero) || *value > kLongestScriptSeconds) return std::nullopt;
+    return value;
+}
+
 std::optional<float> ParseFraction(std::string_view word) {
     const std::optional<double> value = ParseNumber(word);
     if (!value || *value < 0.0 || *value > 1.0) return std::nullopt;
@@ -68,8 +77,8 @@ bool ReadArguments(ScriptVerb verb, const std::vector<std::string_view>& args, S
     switch (verb) {
         case ScriptVerb::Wait: {
             if (args.size() != 2) return false;
-            const std::optional<double> timeout = ParseNumber(args[1]);
-            if (!timeout || *timeout <= 0.0) return false;
+            const std::optional<double> timeout = ParseSeconds(args[1], false);
+            if (!timeout) return false;
             command.name = std::string(args[0]);
             command.seconds = *timeout;
             return true;
@@ -82,8 +91,8 @@ bool ReadArguments(ScriptVerb verb, const std::vector<std::string_view>& args, S
             return true;
         case ScriptVerb::Sleep: {
             if (args.size() != 1) return false;
-            const std::optional<double> seconds = ParseNumber(args[0]);
-            if (!seconds || *seconds < 0.0) return false;
+            const std::optional<double> seconds = ParseSeconds(args[0], true);
+            if (!seconds) return false;
             command.seconds = *seconds;
             return true;
         }
@@ -95,8 +104,8 @@ bool ReadArguments(ScriptVerb verb, const std::vector<std::string_view>& args, S
             const std::optional<float> y = ParseFraction(args[1]);
             if (!x || !y) return false;
             if (verb == ScriptVerb::Move) {
-                const std::optional<double> seconds = ParseNumber(args[2]);
-                if (!seconds || *seconds < 0.0) return false;
+                const std::optional<double> seconds = ParseSeconds(args[2], true);
+                if (!seconds) return false;
                 command.seconds = *seconds;
             }
             command.x = *x;
@@ -171,6 +180,23 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view scriptName
         result.commands.push_back(std::move(command));
     }
     return result;
+}
+
+std::string CheckScriptEvents(const std::vector<ScriptCommand>& commands, std::string_view scriptName,
+                              const std::vector<std::string>& events, const std::vector<std::string>& raisable) {
+    auto known = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const ScriptCommand& command : commands) {
+        if (command.verb != ScriptVerb::Wait && command.verb != ScriptVerb::Raise) continue;
+        const bool isRaise = command.verb == ScriptVerb::Raise;
+        if (known(isRaise ? raisable : events, command.name)) continue;
+        std::string why = "no hub event named \"" + command.name + "\"";
+        if (isRaise && known(events, command.name)) why = "\"" + command.name + "\" takes arguments and cannot be raised from a script";
+        return std::string(scriptName) + ":" + std::to_string(command.line) + ": " + std::string(VerbName(command.verb)) +
+               " " + command.name + ": " + why;
+    }
+    return {};
 }
 
 ScriptParseResult LoadScript(const std::string& path) {

@@ -15,10 +15,13 @@ namespace App {
 //   sleep SECONDS        let SECONDS (>= 0) of game time pass
 //   down X Y             pointer down at screen fractions (0..1, origin top left)
 //   move X Y SECONDS     held pointer moves there linearly over SECONDS (>= 0) of game time
+// Every duration is at most kLongestScriptSeconds (a day of game time).
 //   up                   pointer up
 //   shot FILE            render this frame to a PNG
 //   raise EVENT          raise an argument-free event of either hub
 //   quit                 stop the game
+inline constexpr double kLongestScriptSeconds = 24.0 * 60.0 * 60.0;
+
 enum class ScriptVerb { Wait, Click, Sleep, Down, Move, Up, Shot, Raise, Quit };
 
 struct ScriptCommand {
@@ -40,6 +43,12 @@ struct ScriptParseResult {
 
 // Parses script text; scriptName is how messages name the script (as the user gave it).
 ScriptParseResult ParseScript(std::string_view text, std::string_view scriptName);
+
+// The event names of `wait` and `raise` lines against the game's hubs: `events` are all of
+// them, `raisable` the argument-free ones. Empty when every name is known; otherwise one line
+// "FILE:LINE: VERB EVENT: what is wrong" for the first that is not.
+std::string CheckScriptEvents(const std::vector<ScriptCommand>& commands, std::string_view scriptName,
+                              const std::vector<std::string>& events, const std::vector<std::string>& raisable);
 
 // Reads and parses the script at path; a file that cannot be read is one error line naming
 // the path and the system's reason.

@@ -41,10 +41,12 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
 
     GameSession session;
     std::string error;
-    if (const int status = session.Start(options, contentDir, &error); status != kExitDone) {
-        std::cerr << error << "\n";
-        return status;
-    }
+    const int started = session.Start(options, contentDir, &error);
+    // After a reset of an older save the window keeps its reset screen up until it is closed;
+    // a run driven by a script or the built-in player stops at once, as headless.
+    const bool showingReset = started == kExitSaveReset && !drivers.drivesTheRun();
+    if (started != kExitDone) std::cerr << error << "\n";
+    if (started != kExitDone && !showingReset) return started;
     np::Engine& engine = session.engine();
     engine.time().targetFrameRate = static_cast<int>(kTargetFrameRate);
     const glm::ivec2 size = presenter->size();
@@ -101,7 +103,8 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
             nextFrame = after;  // far behind (a stall): do not race to catch up
         }
     }
-    return drivers.Finish(status, Seconds(Clock::now() - runStart), session, options);
+    status = drivers.Finish(status, Seconds(Clock::now() - runStart), session, options);
+    return showingReset && status == kExitDone ? kExitSaveReset : status;
 }
 
 }  // namespace App

@@ -317,7 +317,8 @@ TEST(AppCommandLine, UsageListsEveryOptionAlignedWithExitStatuses) {
     }
     for (const char* text : {"540x960", "N = 60", "$XDG_DATA_HOME/nail-parlour", "0.25 to 1", "Exit status",
                              "  0  done", "  2  bad command line or script", "  3  bad content",
-                             "  4  the store cannot be opened", "  5  a script's wait timed out"}) {
+                             "  4  the store cannot be opened", "  5  a script's wait timed out",
+                             "  7  the saved game was of an older version", "130, 143  ended by SIGINT, SIGTERM"}) {
         EXPECT_NE(usage.find(text), std::string::npos) << text;
     }
 }

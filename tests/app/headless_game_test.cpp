@@ -164,6 +164,15 @@ TEST_F(HeadlessGameTest, BadInputGetsOneLineAndItsExitStatus) {
         {"autoplay and a script", "--headless --autoplay 3 --script '" + Script("sleep 1\n").string() + "'", 2,
          "--autoplay and --script"},
         {"bad ab value", DataArgs() + " --frames 1 --ab ab_gift_box=many", 2, "ab_gift_box"},
+        // Refused before the script's first line runs, not found out by a timeout.
+        {"wait for an event no hub has",
+         DataArgs() + " --script '" + Script("sleep 0.1\nwait OnCustomerSatDwon 20\n").string() + "'", 2,
+         ":2: wait OnCustomerSatDwon: no hub event named"},
+        {"raise an event that takes arguments",
+         DataArgs() + " --script '" + Script("raise OnLevelStarted\n").string() + "'", 2, "takes arguments"},
+        {"sleep far beyond a day", "--headless --script '" + Script("sleep 1e308\n").string() + "'", 2, ":1: sleep"},
+        {"wait far beyond a day", "--headless --script '" + Script("wait OnCustomerSatDown 1e12\n").string() + "'", 2,
+         ":1: wait"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,6 +181,57 @@ TEST_F(HeadlessGameTest, BadInputGetsOneLineAndItsExitStatus) {
         EXPECT_EQ(Lines(r.err), 1) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+TEST_F(HeadlessGameTest, AnOlderVersionsSaveIsResetOnceAndTheNextStartPlays) {
+    {
+        std::string error;
+        auto store = np::SqlitePreferenceStore::Open((dataDir() / "prefs.sqlite").string(), &error);
+        ASSERT_TRUE(store) << error;
+        store->SetString("Level", "{\"currentLevel\":9}");
+        store->SetString("app_version", "1.0.7");
+        store->SetInt("coins", 500);
+    }
+    const fs::path trace = temp.path() / "reset.jsonl";
+    const RunResult reset = Run(DataArgs() + " --frames 30 --trace '" + trace.string() + "'");
+    EXPECT_EQ(reset.status, 7);
+    EXPECT_EQ(Lines(reset.err), 1) << reset.err;
+    EXPECT_NE(reset.err.find(dataDir().string()), std::string::npos) << reset.err;
+    EXPECT_NE(reset.err.find("1.0.7"), std::string::npos) << reset.err;
+    EXPECT_EQ(ReadFile(trace).find("OnGameLaunched"), std::string::npos) << "the gameplay scene is not loaded";
+    {
+        std::string error;
+        auto store = np::SqlitePreferenceStore::Open((dataDir() / "prefs.sqlite").string(), &error);
+        ASSERT_TRUE(store) << error;
+        EXPECT_EQ(store->Keys(), (std::vector<std::string>{"Level", "app_version"}));
+        EXPECT_EQ(store->GetString("Level"), "{\"currentLevel\":1}");
+    }
+    const RunResult next = Run(DataArgs() + " --frames 30 --trace '" + trace.string() + "'");
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_NE(ReadFile(trace).find("OnGameLaunched"), std::string::npos);
+}
+
+TEST_F(HeadlessGameTest, ASaveFromBeforeTheVersionStampIsKeptAndStamped) {
+    {
+        std::string error;
+        auto store = np::SqlitePreferenceStore::Open((dataDir() / "prefs.sqlite").string(), &error);
+        ASSERT_TRUE(store) << error;
+        store->SetString("Level", "{\"currentLevel\":4}");
+        store->SetInt("coins", 500);
+        store->SetInt("tips", 450);
+        store->SetString("Stiletto", "{\"Identifier\":\"Stiletto\",\"isUnlocked\":true}");
+    }
+    const fs::path trace = temp.path() / "kept.jsonl";
+    const RunResult r = Run(DataArgs() + " --frames 30 --trace '" + trace.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadFile(trace).find("OnGameLaunched"), std::string::npos) << "played on";
+    std::string error;
+    auto store = np::SqlitePreferenceStore::Open((dataDir() / "prefs.sqlite").string(), &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetString("app_version"), "1.0.8");
+    EXPECT_EQ(store->GetString("Level"), "{\"currentLevel\":4}");
+    EXPECT_EQ(store->GetInt("coins"), 500);
+    EXPECT_EQ(store->GetInt("tips"), 450);
 }
 
 TEST_F(HeadlessGameTest, MalformedContentStopsBeforeTheStoreIsTouched) {

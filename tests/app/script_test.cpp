@@ -96,20 +96,30 @@ TEST(AppScript, MalformedLinesNameFileLineVerbAndText) {
     const std::string known = "(known: wait, click, sleep, down, move, up, shot, raise, quit)";
     const InvalidCase cases[] = {
         {"click Play\n\n\n\n\n\nmove 1.5 0.2",
-         "script.txt:7: move: expected X Y SECONDS (fractions 0..1 and seconds), got \"move 1.5 0.2\""},
-        {"move 1.5 0.2 1", "script.txt:1: move: expected X Y SECONDS (fractions 0..1 and seconds), got \"move 1.5 0.2 1\""},
-        {"move 0.5 0.2 -1", "script.txt:1: move: expected X Y SECONDS (fractions 0..1 and seconds), got \"move 0.5 0.2 -1\""},
+         "script.txt:7: move: expected X Y SECONDS (fractions 0..1 and seconds >= 0, at most a day), got \"move 1.5 0.2\""},
+        {"move 1.5 0.2 1", "script.txt:1: move: expected X Y SECONDS (fractions 0..1 and seconds >= 0, at most a day), got \"move 1.5 0.2 1\""},
+        {"move 0.5 0.2 -1", "script.txt:1: move: expected X Y SECONDS (fractions 0..1 and seconds >= 0, at most a day), got \"move 0.5 0.2 -1\""},
         {"down 0.5", "script.txt:1: down: expected X Y (fractions 0..1), got \"down 0.5\""},
         {"down -0.1 0.5", "script.txt:1: down: expected X Y (fractions 0..1), got \"down -0.1 0.5\""},
         {"down 0.5 0.5 0.5", "script.txt:1: down: expected X Y (fractions 0..1), got \"down 0.5 0.5 0.5\""},
         {"down nan 0.5", "script.txt:1: down: expected X Y (fractions 0..1), got \"down nan 0.5\""},
-        {"\n  wait OnX   # no timeout", "script.txt:2: wait: expected EVENT TIMEOUT (an event name and seconds > 0), got \"wait OnX\""},
-        {"wait OnX 0", "script.txt:1: wait: expected EVENT TIMEOUT (an event name and seconds > 0), got \"wait OnX 0\""},
-        {"wait OnX soon", "script.txt:1: wait: expected EVENT TIMEOUT (an event name and seconds > 0), got \"wait OnX soon\""},
-        {"wait OnX inf", "script.txt:1: wait: expected EVENT TIMEOUT (an event name and seconds > 0), got \"wait OnX inf\""},
-        {"sleep", "script.txt:1: sleep: expected SECONDS (game seconds >= 0), got \"sleep\""},
-        {"sleep -0.5", "script.txt:1: sleep: expected SECONDS (game seconds >= 0), got \"sleep -0.5\""},
-        {"sleep 1s", "script.txt:1: sleep: expected SECONDS (game seconds >= 0), got \"sleep 1s\""},
+        {"\n  wait OnX   # no timeout", "script.txt:2: wait: expected EVENT TIMEOUT (an event name and seconds > 0, at most a day), got \"wait OnX\""},
+        {"wait OnX 0", "script.txt:1: wait: expected EVENT TIMEOUT (an event name and seconds > 0, at most a day), got \"wait OnX 0\""},
+        {"wait OnX soon", "script.txt:1: wait: expected EVENT TIMEOUT (an event name and seconds > 0, at most a day), got \"wait OnX soon\""},
+        {"wait OnX inf", "script.txt:1: wait: expected EVENT TIMEOUT (an event name and seconds > 0, at most a day), got \"wait OnX inf\""},
+        {"sleep", "script.txt:1: sleep: expected SECONDS (game seconds >= 0, at most a day), got \"sleep\""},
+        {"sleep -0.5", "script.txt:1: sleep: expected SECONDS (game seconds >= 0, at most a day), got \"sleep -0.5\""},
+        {"sleep 1s", "script.txt:1: sleep: expected SECONDS (game seconds >= 0, at most a day), got \"sleep 1s\""},
+        // Durations beyond a day of game time would hold the run for ever in practice.
+        {"sleep 1e12", "script.txt:1: sleep: expected SECONDS (game seconds >= 0, at most a day), got \"sleep 1e12\""},
+        {"sleep 1e308", "script.txt:1: sleep: expected SECONDS (game seconds >= 0, at most a day), got \"sleep 1e308\""},
+        {"sleep 86400.5", "script.txt:1: sleep: expected SECONDS (game seconds >= 0, at most a day), got \"sleep 86400.5\""},
+        {"sleep nan", "script.txt:1: sleep: expected SECONDS (game seconds >= 0, at most a day), got \"sleep nan\""},
+        {"sleep -nan", "script.txt:1: sleep: expected SECONDS (game seconds >= 0, at most a day), got \"sleep -nan\""},
+        {"wait OnX 1e308", "script.txt:1: wait: expected EVENT TIMEOUT (an event name and seconds > 0, at most a day), got \"wait OnX 1e308\""},
+        {"wait OnX -5", "script.txt:1: wait: expected EVENT TIMEOUT (an event name and seconds > 0, at most a day), got \"wait OnX -5\""},
+        {"wait OnX nan", "script.txt:1: wait: expected EVENT TIMEOUT (an event name and seconds > 0, at most a day), got \"wait OnX nan\""},
+        {"down 0 0\nmove 0.5 0.2 1e12", "script.txt:2: move: expected X Y SECONDS (fractions 0..1 and seconds >= 0, at most a day), got \"move 0.5 0.2 1e12\""},
         {"click", "script.txt:1: click: expected NAME (an interface element), got \"click\""},
         {"click Play Button", "script.txt:1: click: expected NAME (an interface element), got \"click Play Button\""},
         {"shot", "script.txt:1: shot: expected FILE (a PNG to write), got \"shot\""},
@@ -125,6 +135,39 @@ TEST(AppScript, MalformedLinesNameFileLineVerbAndText) {
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.error, c.error);
         EXPECT_TRUE(result.commands.empty());
+    }
+}
+
+TEST(AppScript, ADayIsTheLongestDuration) {
+    const App::ScriptParseResult result = ParseScript("sleep 86400\nwait OnX 86400\ndown 0 0\nmove 1 1 86400\n", "s.txt");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_DOUBLE_EQ(result.commands[0].seconds, App::kLongestScriptSeconds);
+    EXPECT_DOUBLE_EQ(result.commands[1].seconds, App::kLongestScriptSeconds);
+    EXPECT_DOUBLE_EQ(result.commands[3].seconds, App::kLongestScriptSeconds);
+}
+
+struct EventCheckCase {
+    std::string text;
+    std::string error;  // empty: every event is known
+};
+
+TEST(AppScript, WaitsAndRaisesNameEventsTheHubsHave) {
+    const std::vector<std::string> events = {"OnCustomerSatDown", "OnLevelStarted", "OnPlayLevelButtonPress"};
+    const std::vector<std::string> raisable = {"OnCustomerSatDown", "OnPlayLevelButtonPress"};
+    const EventCheckCase cases[] = {
+        {"wait OnCustomerSatDown 5\nraise OnPlayLevelButtonPress\nwait OnLevelStarted 5\nclick OnNothing\n", ""},
+        {"sleep 1\nwait OnCustomerSatDwon 20\n", "play.txt:2: wait OnCustomerSatDwon: no hub event named \"OnCustomerSatDwon\""},
+        {"raise OnNothing\n", "play.txt:1: raise OnNothing: no hub event named \"OnNothing\""},
+        {"# with an argument\n\nraise OnLevelStarted\n",
+         "play.txt:3: raise OnLevelStarted: \"OnLevelStarted\" takes arguments and cannot be raised from a script"},
+        {"wait onCustomerSatDown 5\n", "play.txt:1: wait onCustomerSatDown: no hub event named \"onCustomerSatDown\""},
+        {"wait OnNothing 5\nraise OnNothingEither\n", "play.txt:1: wait OnNothing: no hub event named \"OnNothing\""},
+    };
+    for (const EventCheckCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const App::ScriptParseResult parsed = ParseScript(c.text, "play.txt");
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(App::CheckScriptEvents(parsed.commands, "play.txt", events, raisable), c.error);
     }
 }
 

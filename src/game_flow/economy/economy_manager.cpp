@@ -1,6 +1,7 @@
 #include "game_flow/economy/economy_manager.h"
 
 #include "game_core/vocabulary/pref_keys.h"
+#include "game_core/vocabulary/stored_counts.h"
 #include "platform/engine.h"
 #include "platform/store/preference_store.h"
 
@@ -8,9 +9,11 @@ namespace Economy {
 
 namespace K = Enums::PrefKeys;
 
+using Enums::StoredCount;
+
 void EconomyManager::Awake() {
-    _coins = engine().prefs().GetInt(K::Coins, 0);
-    _tips = engine().prefs().GetInt(K::Tips, 0);
+    _coins = StoredCount(engine().prefs().GetInt(K::Coins, 0));
+    _tips = StoredCount(engine().prefs().GetInt(K::Tips, 0));
 }
 
 void EconomyManager::Start() {
@@ -18,7 +21,7 @@ void EconomyManager::Start() {
 }
 
 int EconomyManager::Coins() {
-    _coins = engine().prefs().GetInt(K::Coins, 0);
+    _coins = StoredCount(engine().prefs().GetInt(K::Coins, 0));
     return _coins;
 }
 
@@ -29,7 +32,7 @@ void EconomyManager::SetCoins(int value) {
 }
 
 int EconomyManager::Tips() {
-    _tips = engine().prefs().GetInt(K::Tips, 0);
+    _tips = StoredCount(engine().prefs().GetInt(K::Tips, 0));
     return _tips;
 }
 

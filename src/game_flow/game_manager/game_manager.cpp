@@ -4,6 +4,7 @@
 #include "game_core/trace/trace_values.h"
 #include "game_core/vocabulary/ab_testing_manager.h"
 #include "game_core/vocabulary/pref_keys.h"
+#include "game_core/vocabulary/stored_counts.h"
 #include "interaction/interactable_entity.h"
 #include "interaction/world_interaction_controller.h"
 #include "nail_model/color_data_manager.h"
@@ -86,7 +87,9 @@ void GameManager::Start() {
 
 // --- Persisted counters --------------------------------------------------------------------
 
-int GameManager::lastForcedRVLevel() const { return engine().prefs().GetInt(Enums::PrefKeys::LastForcedRvLevel, 0); }
+int GameManager::lastForcedRVLevel() const {
+    return Enums::StoredCount(engine().prefs().GetInt(Enums::PrefKeys::LastForcedRvLevel, 0));
+}
 
 void GameManager::SetLastForcedRVLevel(int value) {
     engine().prefs().SetInt(Enums::PrefKeys::LastForcedRvLevel, value);
@@ -94,7 +97,7 @@ void GameManager::SetLastForcedRVLevel(int value) {
 }
 
 int GameManager::ConsecutiveLevelsPlayed() {
-    consecutiveLevelsPlayed = engine().prefs().GetInt(Enums::PrefKeys::ConsecutiveLevelsPlayed, 0);
+    consecutiveLevelsPlayed = Enums::StoredCount(engine().prefs().GetInt(Enums::PrefKeys::ConsecutiveLevelsPlayed, 0));
     return consecutiveLevelsPlayed;
 }
 
@@ -414,7 +417,7 @@ void GameManager::GameEnds() { OnGameFinish.Raise(); }
 void GameManager::PlayNextLevel() {
     if (!levelStatus) return;
     GameSettingData& progress = levelStatus->gameGlobalSetting;
-    progress.SetCurrentLevel(progress.CurrentLevel() + 1);
+    progress.SetCurrentLevel(Enums::SaturatingAdd(progress.CurrentLevel(), 1));
     engine().scheduler().Call(1.0, [this] { AddTipsToTipJar(); }, this, "AddTipsToTipJar");
     engine().scheduler().Call(2.0, [this] { CheckIfSaleDayComplete(); }, this, "CheckIfSaleDayComplete");
 }

@@ -3,6 +3,7 @@
 #include "game_core/vocabulary/ab_testing_manager.h"
 #include "game_flow/game_manager/game_manager.h"
 #include "game_core/vocabulary/pref_keys.h"
+#include "game_core/vocabulary/stored_counts.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/store/preference_store.h"
@@ -38,30 +39,32 @@ void GameManager::CalculateSalesDay() {
     }
     np::PreferenceStore& prefs = engine().prefs();
     namespace K = Enums::PrefKeys;
-    const int lastSale = prefs.GetInt(K::LastSale, 0);
+    using Enums::SaturatingAdd;
+    using Enums::StoredCount;
+    const int lastSale = StoredCount(prefs.GetInt(K::LastSale, 0));
     auto startGeneratedDay = [&](int number) {
         saleDayForRandomLevels.saleDay = number;
         saleDayForRandomLevels.totalCustomers = kGeneratedDayLength;
         saleDayForRandomLevels.salesDayFirstCustomerNo = n;
-        saleDayForRandomLevels.salesDayLastCustomerNo = n + kGeneratedDayLength - 1;
+        saleDayForRandomLevels.salesDayLastCustomerNo = SaturatingAdd(n, kGeneratedDayLength - 1);
         prefs.SetInt(K::SaleDay, number);
         prefs.SetInt(K::TotalCustomers, kGeneratedDayLength);
         prefs.SetInt(K::FirstSale, n);
-        prefs.SetInt(K::LastSale, n + kGeneratedDayLength - 1);
+        prefs.SetInt(K::LastSale, saleDayForRandomLevels.salesDayLastCustomerNo);
         prefs.Save();
     };
     if (lastSale == 0) {
         const int lastAuthored =
             saleDayData && !saleDayData->salesDays.empty() ? saleDayData->salesDays.back().saleDay : 0;
-        startGeneratedDay(lastAuthored + 1);
+        startGeneratedDay(SaturatingAdd(lastAuthored, 1));
     } else if (lastSale < n) {
-        startGeneratedDay(prefs.GetInt(K::SaleDay, 0) + 1);
+        startGeneratedDay(SaturatingAdd(StoredCount(prefs.GetInt(K::SaleDay, 0)), 1));
     } else {
         np::Log::Debug("Last Sale " + std::to_string(lastSale));
-        saleDayForRandomLevels.saleDay = prefs.GetInt(K::SaleDay, 0);
-        saleDayForRandomLevels.salesDayFirstCustomerNo = prefs.GetInt(K::FirstSale, 0);
+        saleDayForRandomLevels.saleDay = StoredCount(prefs.GetInt(K::SaleDay, 0));
+        saleDayForRandomLevels.salesDayFirstCustomerNo = StoredCount(prefs.GetInt(K::FirstSale, 0));
         saleDayForRandomLevels.salesDayLastCustomerNo = lastSale;
-        saleDayForRandomLevels.totalCustomers = prefs.GetInt(K::TotalCustomers, kGeneratedDayLength);
+        saleDayForRandomLevels.totalCustomers = StoredCount(prefs.GetInt(K::TotalCustomers, kGeneratedDayLength));
     }
     currentSalesDayIndex = -1;
     currentSalesDay = saleDayForRandomLevels.saleDay;
@@ -74,7 +77,7 @@ void GameManager::IncrementSalesDay() {
 
 void GameManager::AddTipsToTipJar() {
     Economy::EconomyManager* economy = Economy::EconomyManager::Instance();
-    economy->SetTips(economy->Tips() + kTipsPerCustomer);
+    economy->SetTips(Enums::SaturatingAdd(economy->Tips(), kTipsPerCustomer));
     OnTipAddedToJar.Raise();
 }
 
@@ -100,7 +103,7 @@ void GameManager::OnSalesDayCompleted() {
 void GameManager::SkipVipCustomer() {
     if (!levelStatus) return;
     GameSettingData& progress = levelStatus->gameGlobalSetting;
-    progress.SetCurrentLevel(progress.CurrentLevel() + 1);
+    progress.SetCurrentLevel(Enums::SaturatingAdd(progress.CurrentLevel(), 1));
     ReleaseLevelObjects();
     CheckIfSaleDayComplete();
 }

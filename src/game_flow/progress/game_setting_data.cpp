@@ -1,6 +1,7 @@
 #include "game_flow/progress/game_setting_data.h"
 
 #include "game_core/vocabulary/pref_keys.h"
+#include "game_core/vocabulary/stored_counts.h"
 #include "platform/engine.h"
 #include "platform/json/json_record.h"
 #include "platform/log/log.h"
@@ -9,7 +10,7 @@
 namespace GameLoop {
 
 void GameSettingData::SetCurrentLevel(int level) {
-    currentLevel = level;
+    currentLevel = Enums::StoredCount(level, 1);
     SaveData();
 }
 
@@ -30,6 +31,13 @@ void GameSettingData::LoadDataIfNeeded() {
         // Keep the value we have and leave the stored text alone for inspection.
         np::Log::Error("stored progress \"Level\" could not be read (" + error + "); keeping customer " +
                        std::to_string(currentLevel));
+    }
+    // The customer number counts on from here; one outside the game's range is brought into it.
+    if (const int inRange = Enums::StoredCount(currentLevel, 1); inRange != currentLevel) {
+        np::Log::Warning("stored progress \"Level\" holds customer " + std::to_string(currentLevel) +
+                         ", outside 1 to " + std::to_string(Enums::kMostStoredCount) + "; playing customer " +
+                         std::to_string(inRange));
+        currentLevel = inRange;
     }
 }
 

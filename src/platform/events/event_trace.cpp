@@ -42,7 +42,7 @@ void HubEventDirectory::Unregister(const void* owner) {
 bool HubEventDirectory::Raise(const std::string& name) {
     auto& entries = Directory();
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (it->name == name) {
+        if (it->name == name && it->raiser) {
             auto raiser = it->raiser;  // the raise may change the directory
             raiser();
             return true;
@@ -51,12 +51,20 @@ bool HubEventDirectory::Raise(const std::string& name) {
     return false;
 }
 
-std::vector<std::string> HubEventDirectory::Names() {
+namespace {
+std::vector<std::string> SortedNames(bool raisableOnly) {
     std::vector<std::string> names;
-    for (const auto& e : Directory()) names.push_back(e.name);
+    for (const auto& e : Directory()) {
+        if (!raisableOnly || e.raiser) names.push_back(e.name);
+    }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
+}  // namespace
+
+std::vector<std::string> HubEventDirectory::Names() { return SortedNames(true); }
+
+std::vector<std::string> HubEventDirectory::AllNames() { return SortedNames(false); }
 
 }  // namespace np

@@ -20,15 +20,21 @@ public:
     static void Record(std::string_view hub, std::string_view event, const nlohmann::json& args);
 };
 
-// The argument-free hub events by name, so scripts and tools can raise them.
+// The hub events by name, so scripts and tools can wait for them and raise the argument-free
+// ones.
 class HubEventDirectory {
 public:
     using Raiser = std::function<void()>;
+    // An event with arguments registers an empty raiser: it is listed but cannot be raised.
     static void Register(const void* owner, std::string name, Raiser raiser);
     static void Unregister(const void* owner);
-    // Raises the most recently registered event of that name; false when there is none.
+    // Raises the most recently registered argument-free event of that name; false when there
+    // is none.
     static bool Raise(const std::string& name);
+    // The argument-free events' names, sorted, each once.
     static std::vector<std::string> Names();
+    // Every registered event's name, with or without arguments, sorted, each once.
+    static std::vector<std::string> AllNames();
 };
 
 // Turns an event argument into the JSON value the trace shows. Game records provide a

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/events/event.h"
 #include "platform/events/event_trace.h"
@@ -13,11 +14,13 @@ template <class... Args>
 class HubEvent : public Event<Args...> {
 public:
     HubEvent(const char* hub, const char* name) : hub_(hub), name_(name) {
-        if constexpr (sizeof...(Args) == 0) HubEventDirectory::Register(this, name_, [this] { Raise(); });
+        // Every event is listed, so a script can wait for it; only argument-free ones can be
+        // raised by name.
+        HubEventDirectory::Raiser raiser;
+        if constexpr (sizeof...(Args) == 0) raiser = [this] { Raise(); };
+        HubEventDirectory::Register(this, name_, std::move(raiser));
     }
-    ~HubEvent() {
-        if constexpr (sizeof...(Args) == 0) HubEventDirectory::Unregister(this);
-    }
+    ~HubEvent() { HubEventDirectory::Unregister(this); }
 
     const char* name() const { return name_; }
     const char* hub() const { return hub_; }

@@ -47,4 +47,23 @@ std::vector<std::string> MemoryPreferenceStore::Keys() {
     return keys;
 }
 
+std::optional<PreferenceStore::Kind> MemoryPreferenceStore::KindOf(const std::string& key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (std::holds_alternative<int>(it->second)) return Kind::Int;
+    if (std::holds_alternative<float>(it->second)) return Kind::Float;
+    return Kind::Text;
+}
+
+bool MemoryPreferenceStore::WriteTogether(const std::function<void()>& writes) {
+    auto before = values_;
+    try {
+        writes();
+    } catch (...) {
+        values_ = std::move(before);
+        throw;
+    }
+    return true;
+}
+
 }  // namespace np

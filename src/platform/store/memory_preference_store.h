@@ -26,8 +26,13 @@ public:
     void DeleteAll() override;
     void Save() override {}
     std::vector<std::string> Keys() override;
+    std::optional<Kind> KindOf(const std::string& key) override;
+    // A failure cannot happen in memory; writes that throw leave the store as it was.
+    bool WriteTogether(const std::function<void()>& writes) override;
+    const std::string& failure() const override { return failure_; }
 
 private:
+    std::string failure_;
     std::map<std::string, std::variant<int, float, std::string>> values_;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ namespace np {
 // services that need it, which keeps tests free to give each case a fresh in-memory store.
 class PreferenceStore {
 public:
+    enum class Kind { Int, Float, Text };
+
     virtual ~PreferenceStore() = default;
 
     virtual int GetInt(const std::string& key, int def = 0) = 0;
@@ -36,6 +40,20 @@ public:
 
     // Every key, sorted by byte value; for debugging and tests.
     virtual std::vector<std::string> Keys() = 0;
+
+    // The kind a read of `key` gives the stored value back for; nullopt when the key is absent
+    // or its value cannot be read as any kind (say an integer beyond int).
+    virtual std::optional<Kind> KindOf(const std::string& key) = 0;
+
+    // Runs `writes` (calls of this store's Set/Delete) as one transaction: afterwards, and
+    // after a crash at any moment, the store holds either all of them or none. False when they
+    // could not all be made; then none is, and failure() says why.
+    virtual bool WriteTogether(const std::function<void()>& writes) = 0;
+
+    // The first read or write the store could not make (naming the file and the cause); empty
+    // while all is well. Once set, the store makes no further writes, so what it holds is the
+    // state before that failure; the game stops rather than play on without saving.
+    virtual const std::string& failure() const = 0;
 };
 
 }  // namespace np

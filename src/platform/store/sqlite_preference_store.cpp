@@ -331,16 +331,17 @@ bool SqlitePreferenceStore::Prepare(std::string* error) {
     return true;
 }
 
-void SqlitePreferenceStore::LogFailure(const char* what, const std::string& key) {
-    Log::Error("preference store " + path_ + ": could not " + what + " \"" + key + "\": " +
-               SqliteReason(db_, sqlite3_extended_errcode(db_)));
+void SqlitePreferenceStore::Fail(const char* what, const std::string& key) {
+    if (!failure_.empty()) return;  // the first failure is the one that explains the rest
+    failure_ = OneLine("preference store " + path_ + ": could not " + what + " \"" + key + "\": " +
+                       SqliteReason(db_, sqlite3_extended_errcode(db_)));
 }
 
 bool SqlitePreferenceStore::Lookup(const std::string& key) {
     BindText(select_, 1, key);
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) LogFailure("read", key);
+    if (rc != SQLITE_DONE) Fail("read", key);
     sqlite3_reset(select_);
     return false;
 }
@@ -384,10 +385,71 @@ std::string SqlitePreferenceStore::GetString(const std::string& key, std::string
 }
 
 void SqlitePreferenceStore::RunWrite(sqlite3_stmt* statement, const char* what, const std::string& key) {
-    // Autocommit: the statement is its own transaction, committed and synced before step returns.
-    if (sqlite3_step(statement) != SQLITE_DONE) LogFailure(what, key);
+    // Outside WriteTogether the statement is its own transaction, committed and synced before
+    // step returns. After a failure nothing more is written: the file keeps the last state
+    // the game knew to be whole.
+    if (failure_.empty() && sqlite3_step(statement) != SQLITE_DONE) Fail(what, key);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+}
+
+bool SqlitePreferenceStore::Execute(const char* sql, const char* what) {
+    if (!failure_.empty()) return false;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(what, "a group of writes");
+        return false;
+    }
+    return true;
+}
+
+bool SqlitePreferenceStore::WriteTogether(const std::function<void()>& writes) {
+    if (inTransaction_) {  // already inside one: these writes are part of it
+        writes();
+        return failure_.empty();
+    }
+    // IMMEDIATE takes the write lock at once (after the busy wait), so the commit cannot find
+    // the file taken by someone else half-way.
+    if (!Execute("BEGIN IMMEDIATE", "begin")) return false;
+    inTransaction_ = true;
+    auto rollBack = [this] {
+        inTransaction_ = false;
+        // Some failures end the transaction by themselves; only an open one is rolled back.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    };
+    try {
+        writes();
+    } catch (...) {
+        rollBack();
+        throw;
+    }
+    if (!failure_.empty()) {
+        rollBack();
+        return false;
+    }
+    inTransaction_ = false;
+    if (!Execute("COMMIT", "commit")) {
+        rollBack();
+        return false;
+    }
+    return true;
+}
+
+std::optional<PreferenceStore::Kind> SqlitePreferenceStore::KindOf(const std::string& key) {
+    if (!Lookup(key)) return std::nullopt;
+    const std::string kind = ColumnText(select_, 0);
+    const int type = sqlite3_column_type(select_, 1);
+    std::optional<Kind> result;
+    if (kind == "int" && type == SQLITE_INTEGER) {
+        const sqlite3_int64 value = sqlite3_column_int64(select_, 1);
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()) result = Kind::Int;
+    } else if (kind == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER ||
+                                   (type == SQLITE_TEXT && ColumnText(select_, 1) == kNaNText))) {
+        result = Kind::Float;
+    } else if (kind == "text" && type == SQLITE_TEXT) {
+        result = Kind::Text;
+    }
+    sqlite3_reset(select_);
+    return result;
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
@@ -432,7 +494,7 @@ std::vector<std::string> SqlitePreferenceStore::Keys() {
     std::vector<std::string> keys;
     int rc;
     while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) keys.push_back(ColumnText(keys_, 0));
-    if (rc != SQLITE_DONE) LogFailure("list", "keys");
+    if (rc != SQLITE_DONE) Fail("list", "keys");
     sqlite3_reset(keys_);
     return keys;
 }

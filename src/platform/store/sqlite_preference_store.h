@@ -15,8 +15,13 @@ namespace np {
 //   prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','text')), value NOT NULL)
 //
 // Every Set/Delete is its own committed transaction and is on disk when the call returns, so a
-// crash or a power cut loses at most the write in flight. A file that turns out to be damaged is
-// never repaired in place or overwritten: Open() moves it aside for inspection and fails.
+// crash or a power cut loses at most the write in flight; WriteTogether makes several writes one
+// such transaction. A file that turns out to be damaged is never repaired in place or
+// overwritten: Open() moves it aside for inspection and fails.
+//
+// A read or write that cannot be made once SQLite's busy wait (2 s) is over, say because
+// another program holds the file locked, is not retried: failure() names it, and the store
+// makes no further writes.
 //
 // Single-threaded: the game uses the store from the main thread only.
 class SqlitePreferenceStore final : public PreferenceStore {
@@ -51,6 +56,9 @@ public:
     // Every write is already committed and synced; nothing is pending.
     void Save() override {}
     std::vector<std::string> Keys() override;
+    std::optional<Kind> KindOf(const std::string& key) override;
+    bool WriteTogether(const std::function<void()>& writes) override;
+    const std::string& failure() const override { return failure_; }
 
     const std::string& path() const { return path_; }
     // "wal" normally; "delete" on file systems where SQLite cannot share memory for a WAL.
@@ -61,12 +69,15 @@ public:
 private:
     SqlitePreferenceStore(std::string path, sqlite3* db, std::string journalMode);
     bool Prepare(std::string* error);
-    // Steps an already bound write statement to completion (one durable transaction); logs failure.
+    // Steps an already bound write statement to completion (one durable transaction, or part
+    // of the one WriteTogether runs); a failure is kept in failure_.
     void RunWrite(sqlite3_stmt* statement, const char* what, const std::string& key);
+    // Runs a statement without parameters or rows (BEGIN, COMMIT); false on failure, kept.
+    bool Execute(const char* sql, const char* what);
     // Binds key to the lookup and steps it; true with the row positioned when the key exists.
     // The caller resets select_ when done with the row.
     bool Lookup(const std::string& key);
-    void LogFailure(const char* what, const std::string& key);
+    void Fail(const char* what, const std::string& key);
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -76,6 +87,8 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* keys_ = nullptr;
+    bool inTransaction_ = false;
+    std::string failure_;
 };
 
 }  // namespace np
