@@ -24,6 +24,25 @@ constexpr double kTargetFrameRate = 60.0;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The share of the loading bar that starting the session (content, store, scene) fills; the
+// rest is compiling shaders, which takes most of the time on a first start.
+constexpr float kSessionShare = 0.15f;
+
+// Starts the game behind the loading picture the window already shows, then compiles every
+// shader play will use while the bar fills. kExitDone, or the exit status with the error
+// printed; *closed when the player closed the window meanwhile.
+int StartBehindLoadingPicture(FramePresenter& presenter, GameSession& session, const Options& options,
+                              const std::string& contentDir, bool* closed) {
+    std::string error;
+    if (const int status = session.Start(options, contentDir, &error); status != kExitDone) {
+        std::cerr << error << "\n";
+        return status;
+    }
+    presenter.ShowLoading(kSessionShare);
+    *closed = !presenter.WarmUp(kSessionShare);
+    return kExitDone;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options, const std::string& contentDir, bool* noWindow, std::string* why) {
@@ -40,11 +59,12 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
     }
 
     GameSession session;
-    std::string error;
-    if (const int status = session.Start(options, contentDir, &error); status != kExitDone) {
-        std::cerr << error << "\n";
+    bool closed = false;
+    if (const int status = StartBehindLoadingPicture(*presenter, session, options, contentDir, &closed);
+        status != kExitDone || closed) {
         return status;
     }
+    std::string error;
     np::Engine& engine = session.engine();
     engine.time().targetFrameRate = static_cast<int>(kTargetFrameRate);
     const glm::ivec2 size = presenter->size();
@@ -101,7 +121,9 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
             nextFrame = after;  // far behind (a stall): do not race to catch up
         }
     }
-    return drivers.Finish(status, Seconds(Clock::now() - runStart), session, options);
+    status = drivers.Finish(status, Seconds(Clock::now() - runStart), session, options);
+    if (options.stats) std::cout << presenter->StartupSummary() << "\n";
+    return status;
 }
 
 }  // namespace App

@@ -1,4 +1,5 @@
 #include "platform/render/gl/moving_shadow_overlay.h"
+#include "platform/render/gl/draw_variants.h"
 
 #include <string>
 
@@ -28,6 +29,22 @@ bool MovingShadowOverlay::Build() {
     return true;
 }
 
+void MovingShadowOverlay::Warm() {
+    if (failed_ || (!program_.id() && !Build())) return;
+    glUseProgram(program_.id());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(vao_);
+    DrawVariants::Note(1u | 2u | 8u);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
 void MovingShadowOverlay::Draw(const Framebuffer& picture, glm::ivec4 viewport, glm::ivec4 reach,
                                const ShadowState& shadow, PassStats& stats) {
     if (!shadow.active || !shadow.dynamicTexture || !picture.secondColorTexture() || reach.z <= 0 || reach.w <= 0 ||
@@ -52,6 +69,7 @@ void MovingShadowOverlay::Draw(const Framebuffer& picture, glm::ivec4 viewport, 
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(vao_);
+    DrawVariants::Note(1u | 2u | 8u);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats.drawCalls;
