@@ -119,6 +119,16 @@ bool FramePresenter::WarmUp(float fromProgress) {
     return open;
 }
 
+bool FramePresenter::CompileShaders(const Options& options, std::string* error) {
+    std::unique_ptr<FramePresenter> presenter = Open(options, true, error);
+    if (!presenter) return false;
+    np::Renderer& renderer = *presenter->renderer_;
+    for (int step = renderer.BeginWarmUp(presenter->size()) - 1; step >= 0; --step) renderer.WarmUpStep(step);
+    renderer.EndWarmUp();
+    presenter->Finish();
+    return true;
+}
+
 FramePresenter::Clock::time_point FramePresenter::ProgramStart() {
     static const Clock::time_point start = Clock::now();
     return start;

@@ -48,6 +48,10 @@ public:
     // loading picture shows meanwhile, its bar going on from `fromProgress` to full; false when
     // the player closed the window meanwhile. Offscreen it runs at once, showing nothing.
     bool WarmUp(float fromProgress);
+    // Compiles every shader offscreen, the last warm-up step first, into the driver's shader
+    // cache (DATA_DIR/shader-cache): run beside a window's start, the two meet half-way and
+    // the window then finds the other half compiled. False with one line in *error.
+    static bool CompileShaders(const Options& options, std::string* error);
     // In a window: draws and shows the loading picture with its bar `progress` full.
     void ShowLoading(float progress);
     // "startup: first picture 0.031 s, first frame of play 1.204 s after the window opened

@@ -12,6 +12,7 @@
 #include "app/game_script_host.h"
 #include "app/game_session.h"
 #include "app/run_drivers.h"
+#include "app/shader_compiler_process.h"
 #include "platform/engine.h"
 #include "platform/input/pointer_input.h"
 #include "platform/window/window.h"
@@ -32,7 +33,7 @@ constexpr float kSessionShare = 0.15f;
 // shader play will use while the bar fills. kExitDone, or the exit status with the error
 // printed; *closed when the player closed the window meanwhile.
 int StartBehindLoadingPicture(FramePresenter& presenter, GameSession& session, const Options& options,
-                              const std::string& contentDir, bool* closed) {
+                              const std::string& contentDir, ShaderCompilerProcess& compiler, bool* closed) {
     std::string error;
     if (const int status = session.Start(options, contentDir, &error); status != kExitDone) {
         std::cerr << error << "\n";
@@ -40,6 +41,7 @@ int StartBehindLoadingPicture(FramePresenter& presenter, GameSession& session, c
     }
     presenter.ShowLoading(kSessionShare);
     *closed = !presenter.WarmUp(kSessionShare);
+    compiler.Stop();
     return kExitDone;
 }
 
@@ -49,6 +51,9 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
     *noWindow = false;
     RunDrivers drivers;
     if (const int status = drivers.Prepare(options); status != kExitDone) return status;
+    // Compiling shaders on the other core from the start (see StartBehindLoadingPicture).
+    ShaderCompilerProcess compiler;
+    compiler.Start(ExecutablePath(""), options);
 
     // The window first: without one the game is not started at all and the caller goes
     // headless with nothing stored touched.
@@ -60,7 +65,7 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
 
     GameSession session;
     bool closed = false;
-    if (const int status = StartBehindLoadingPicture(*presenter, session, options, contentDir, &closed);
+    if (const int status = StartBehindLoadingPicture(*presenter, session, options, contentDir, compiler, &closed);
         status != kExitDone || closed) {
         return status;
     }

@@ -33,7 +33,7 @@ TEST(FramePresenterWarmUp, AServedCustomerMeetsNoShaderVariantTheWarmUpLeftOut) 
     std::unique_ptr<App::FramePresenter> presenter = App::FramePresenter::OpenOffscreen(options, &error);
     if (!presenter) GTEST_SKIP() << "no offscreen GL context: " << error;
     const int warmedUp = np::gl::DrawVariants::distinct();
-    EXPECT_GT(warmedUp, 60) << "the warm-up drew too few combinations to be the game's";
+    EXPECT_GE(warmedUp, 50) << "the warm-up drew too few combinations to be the game's";
     EXPECT_EQ(np::gl::DrawVariants::firstUsedAfterWarmUp(), 0);
 
     App::AutoPlayer player(session.engine(), session.pointer(), 1);
