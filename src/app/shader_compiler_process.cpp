@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -16,6 +17,9 @@ extern char** environ;
 namespace App {
 
 int CompileShaders(const Options& options) {
+    // SDL would turn SIGTERM into a quit event that nothing here reads; the window stops this
+    // process with it the moment its own warm-up is done (the cache keeps only whole entries).
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     std::string error;
     if (!FramePresenter::CompileShaders(options, &error)) {
         std::cerr << "nail-parlour: --compile-shaders: " << error << "\n";
