@@ -133,6 +133,15 @@ void Fixed(std::vector<GLint>& key) {
         key.push_back(Get(GL_DEPTH_WRITEMASK));
         key.push_back(Get(GL_DEPTH_FUNC));
     }
+    // The triangle set-up is compiled with the depth offset in it.
+    key.push_back(Get(GL_POLYGON_OFFSET_FILL));
+    if (key.back()) {
+        float factor = 0.0f, units = 0.0f;
+        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+        key.push_back(static_cast<GLint>(factor * 1024.0f));
+        key.push_back(static_cast<GLint>(units * 1024.0f));
+    }
 }
 
 std::uint64_t Hash(const std::vector<GLint>& key) {

@@ -9,12 +9,12 @@ namespace np::gl {
 
 // The software rasteriser (Mesa's llvmpipe) turns a program into machine code only when it is
 // first drawn, once for every combination of the program with the vertex layout, the target's
-// formats, blending, the depth test and the kind of each texture it samples (format, power-of-
-// two size, mipmaps, wrapping, filtering). Such a compile takes 20 to 50 ms, so each one in
-// play is a dropped frame. The renderer draws every combination it will use while the loading
-// picture shows; this log, when counting, reads each draw's combination back from GL and
-// counts the ones first seen after that warm-up, so a test can hold the frames of a whole run
-// to none.
+// formats, blending, the depth test and offset, and the kind of each texture it samples
+// (format, power-of-two size, mipmaps, wrapping, filtering). Such a compile takes 20 to 50 ms,
+// so each one in play is a dropped frame. The renderer draws every combination it will use
+// while the loading picture shows; this log, when counting, reads each draw's combination back
+// from GL and counts the ones first seen after that warm-up, so a test can hold the frames of
+// a whole run to none.
 //
 // Reading the state back costs some hundred GL queries per draw: counting is off unless asked.
 class DrawVariants {

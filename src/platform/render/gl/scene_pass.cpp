@@ -42,6 +42,16 @@ unsigned SampledUnits(unsigned features) {
     return units;
 }
 
+// Casters' depth is pushed a little away from the light, against shadow acne.
+void OffsetCasterDepth(bool on) {
+    if (on) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 2.0f);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+}
+
 // Cull modes: 0 none, 1 back faces (clockwise is front), 2 back faces of a mirrored object.
 void SetCull(int mode, int& current) {
     if (mode == current) return;
@@ -94,10 +104,12 @@ bool ScenePass::BuildDepthProgram() {
 void ScenePass::WarmShadowDepth(const GpuMesh& mesh) {
     if (!BuildDepthProgram()) return;
     glUseProgram(depthProgram_.id());
+    OffsetCasterDepth(true);  // the rasteriser compiles the offset into its triangle set-up
     glBindVertexArray(mesh.vao);
     DrawVariants::Note(0u);
     glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    OffsetCasterDepth(false);
 }
 
 void ScenePass::SetCameraUniforms(LitProgram& p, const CameraView& view, const ShadowState& shadow,
@@ -315,6 +327,7 @@ bool ScenePass::DrawShadowCasters(const RenderScene& scene, const std::vector<co
                                   PassStats& stats) {
     if (!BuildDepthProgram()) return false;
     glUseProgram(depthProgram_.id());
+    OffsetCasterDepth(true);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     const Frustum frustum = Frustum::FromMatrix(lightViewProjection);
     // Casters draw their back faces: a lit surface then compares against the far side of its
@@ -362,6 +375,7 @@ bool ScenePass::DrawShadowCasters(const RenderScene& scene, const std::vector<co
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+    OffsetCasterDepth(false);
     return true;
 }
 
