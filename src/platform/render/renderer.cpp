@@ -1,5 +1,4 @@
 #include "platform/render/renderer.h"
-#include "platform/render/gl/draw_variants.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/math/geometry.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/framebuffer.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gpu_mesh_cache.h"

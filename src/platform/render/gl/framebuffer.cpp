@@ -1,7 +1,8 @@
 #include "platform/render/gl/framebuffer.h"
-#include "platform/render/gl/draw_variants.h"
 
 #include <cstdio>
+
+#include "platform/render/gl/draw_variants.h"
 
 namespace np::gl {
 

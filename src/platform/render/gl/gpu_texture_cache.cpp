@@ -1,6 +1,6 @@
 #include "platform/render/gl/gpu_texture_cache.h"
-#include "platform/render/gl/draw_variants.h"
 
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/texture.h"
 
 namespace np::gl {

@@ -1,7 +1,7 @@
 #include "platform/render/gl/interface_layer.h"
-#include "platform/render/gl/draw_variants.h"
 
 #include "platform/log/log.h"
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/overlay_pass.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/overlay_changes.h"

@@ -1,9 +1,9 @@
 #include "platform/render/gl/moving_shadow_overlay.h"
-#include "platform/render/gl/draw_variants.h"
 
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/shader_sources.h"
 
 namespace np::gl {

@@ -1,10 +1,10 @@
 #include "platform/render/gl/overlay_pass.h"
-#include "platform/render/gl/draw_variants.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/render/draw_list_2d.h"
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/texture.h"
 

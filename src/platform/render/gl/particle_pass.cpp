@@ -1,10 +1,10 @@
 #include "platform/render/gl/particle_pass.h"
-#include "platform/render/gl/draw_variants.h"
 
 #include <algorithm>
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/particle_batch.h"
 #include "platform/render/texture.h"

@@ -1,5 +1,4 @@
 #include "platform/render/gl/scene_pass.h"
-#include "platform/render/gl/draw_variants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
