@@ -17,8 +17,7 @@ extern char** environ;
 namespace App {
 
 int CompileShaders(const Options& options) {
-    // SDL would turn SIGTERM into a quit event that nothing here reads; the window stops this
-    // process with it the moment its own warm-up is done (the cache keeps only whole entries).
+    // SDL would turn Ctrl-C into a quit event that nothing here reads.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     std::string error;
     if (!FramePresenter::CompileShaders(options, &error)) {
@@ -50,8 +49,10 @@ void ShaderCompilerProcess::Start(const std::string& executable, const Options& 
 
 void ShaderCompilerProcess::Stop() {
     if (pid_ <= 0) return;
-    // Its work is either done or no longer needed; the cache keeps only whole entries.
-    kill(pid_, SIGTERM);
+    // Its work is either done or no longer needed, and the driver writes each cache entry
+    // whole (into a file of its own, then renamed), so it may stop anywhere: killed, it stops
+    // at once whatever signal handling it has.
+    kill(pid_, SIGKILL);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;
