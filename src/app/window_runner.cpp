@@ -127,7 +127,9 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
         }
     }
     status = drivers.Finish(status, Seconds(Clock::now() - runStart), session, options);
-    if (options.stats) std::cout << presenter->StartupSummary() << "\n";
+    if (const std::string startup = presenter->StartupSummary(); options.stats && !startup.empty()) {
+        std::cout << startup << "\n";
+    }
     return status;
 }
 
