@@ -193,6 +193,8 @@ const OptionSpec kOptions[] = {
      "", [](std::string_view v, Options& o) { return ParseAb(v, o); }},
     {"--stats", "", "on quit, print frames, fps, frame-time p50/p95/p99 (simulation, rendering)", "",
      [](std::string_view, Options& o) { o.stats = true; return std::string(); }},
+    {"--compile-shaders", "", "compile every shader into DATA_DIR/shader-cache offscreen, then exit", "",
+     [](std::string_view, Options& o) { o.compileShaders = true; return std::string(); }},
     {"--help", "", "print this help and exit (also -h)", "",
      [](std::string_view, Options& o) { o.help = true; return std::string(); }},
 };

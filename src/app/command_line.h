@@ -33,6 +33,7 @@ struct Options {
     float renderScale = 1.0f;
     std::vector<AbOverride> abOverrides;  // in command-line order; a later NAME wins when applied in order
     bool stats = false;
+    bool compileShaders = false;  // --compile-shaders: fill the shader cache, then exit
     bool help = false;
 
     friend bool operator==(const Options&, const Options&) = default;

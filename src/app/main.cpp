@@ -5,6 +5,7 @@
 #include "app/exit_status.h"
 #include "app/headless_runner.h"
 #include "app/quit_signals.h"
+#include "app/shader_compiler_process.h"
 #include "app/window_runner.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         std::cout << App::UsageText();
         return App::kExitDone;
     }
+    if (options.compileShaders) return App::CompileShaders(options);
     const std::string contentDir = App::ResolveContentDir(options, App::ExecutablePath(argv[0]));
     if (options.headless) return App::RunHeadless(options, contentDir);
 

@@ -12,6 +12,7 @@
 #include "app/game_script_host.h"
 #include "app/game_session.h"
 #include "app/run_drivers.h"
+#include "app/shader_compiler_process.h"
 #include "platform/engine.h"
 #include "platform/input/pointer_input.h"
 #include "platform/window/window.h"
@@ -24,12 +25,36 @@ constexpr double kTargetFrameRate = 60.0;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// The share of the loading bar that starting the session (content, store, scene) fills; the
+// rest is compiling shaders, which takes most of the time on a first start.
+constexpr float kSessionShare = 0.15f;
+
+// Starts the game behind the loading picture the window already shows, then compiles every
+// shader play will use while the bar fills. kExitDone, or the exit status with the error
+// printed; *closed when the player closed the window meanwhile.
+int StartBehindLoadingPicture(FramePresenter& presenter, GameSession& session, const Options& options,
+                              const std::string& contentDir, ShaderCompilerProcess& compiler, bool* closed) {
+    std::string error;
+    if (const int status = session.Start(options, contentDir, &error); status != kExitDone) {
+        std::cerr << error << "\n";
+        compiler.Stop();
+        return status;
+    }
+    presenter.ShowLoading(kSessionShare);
+    *closed = !presenter.WarmUp(kSessionShare);
+    compiler.Stop();
+    return kExitDone;
+}
+
 }  // namespace
 
 int RunWindow(const Options& options, const std::string& contentDir, bool* noWindow, std::string* why) {
     *noWindow = false;
     RunDrivers drivers;
     if (const int status = drivers.Prepare(options); status != kExitDone) return status;
+    // Compiling shaders on the other core from the start (see StartBehindLoadingPicture).
+    ShaderCompilerProcess compiler;
+    compiler.Start(ExecutablePath(""), options);
 
     // The window first: without one the game is not started at all and the caller goes
     // headless with nothing stored touched.
@@ -40,13 +65,13 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
     }
 
     GameSession session;
-    std::string error;
-    const int started = session.Start(options, contentDir, &error);
+    bool closed = false;
+    const int started = StartBehindLoadingPicture(*presenter, session, options, contentDir, compiler, &closed);
     // After a reset of an older save the window keeps its reset screen up until it is closed;
     // a run driven by a script or the built-in player stops at once, as headless.
     const bool showingReset = started == kExitSaveReset && !drivers.drivesTheRun();
-    if (started != kExitDone) std::cerr << error << "\n";
-    if (started != kExitDone && !showingReset) return started;
+    if (closed || (started != kExitDone && !showingReset)) return started;
+    std::string error;
     np::Engine& engine = session.engine();
     engine.time().targetFrameRate = static_cast<int>(kTargetFrameRate);
     const glm::ivec2 size = presenter->size();
@@ -104,6 +129,9 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
         }
     }
     status = drivers.Finish(status, Seconds(Clock::now() - runStart), session, options);
+    if (const std::string startup = presenter->StartupSummary(); options.stats && !startup.empty()) {
+        std::cout << startup << "\n";
+    }
     return showingReset && status == kExitDone ? kExitSaveReset : status;
 }
 

@@ -122,6 +122,11 @@ TEST(AppCommandLine, ValidArgumentsGiveTheseOptions) {
         {{"--ab", "flag="}, [](Options& o) { o.abOverrides = {{"flag", ""}}; }},
         {{"--ab", "k=v=w"}, [](Options& o) { o.abOverrides = {{"k", "v=w"}}; }},
         {{"--stats"}, [](Options& o) { o.stats = true; }},
+        {{"--compile-shaders", "--size", "270x480"}, [](Options& o) {
+             o.compileShaders = true;
+             o.width = 270;
+             o.height = 480;
+         }},
         {{"--headless", "--seed", "42", "--frames=600", "--trace", "out.jsonl", "--stats", "--size", "270x480"},
          [](Options& o) {
              o.headless = true;
@@ -288,7 +293,7 @@ TEST(AppCommandLine, UsageListsEveryOptionAlignedWithExitStatuses) {
     const std::vector<std::string> options = {
         "--headless", "--data-dir DIR", "--content DIR", "--seed N", "--script FILE",
         "--autoplay N", "--trace FILE", "--frames N", "--screenshot DIR[:N]", "--size WxH",
-        "--render-scale X", "--ab NAME=VALUE", "--stats", "--help",
+        "--render-scale X", "--ab NAME=VALUE", "--stats", "--compile-shaders", "--help",
     };
     std::istringstream lines(usage);
     std::string line;

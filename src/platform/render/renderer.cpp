@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "platform/math/geometry.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/framebuffer.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gpu_mesh_cache.h"
@@ -19,6 +20,7 @@
 #include "platform/render/gl/particle_pass.h"
 #include "platform/render/gl/scene_pass.h"
 #include "platform/render/gl/shader_sources.h"
+#include "platform/render/gl/shader_warm_up.h"
 #include "platform/render/gl/shadow_map.h"
 #include "platform/render/gl/still_view_cache.h"
 #include "platform/render/material.h"
@@ -90,6 +92,7 @@ struct Renderer::Impl {
     bool mainViewChangedBefore = false;
     glm::mat4 lastMainView{1.0f};
     bool reportedTargetError = false;
+    std::unique_ptr<gl::ShaderWarmUp> warmUp;
 
     bool Init(std::string* error) {
         if (!overlay.Init(error) || !interfaceLayer.Init(error) || !particles.Init(error)) return false;
@@ -105,7 +108,6 @@ struct Renderer::Impl {
             resolveUvMax[i] = resolve[i].Uniform("uUvMax");
         }
         glGenVertexArrays(1, &emptyVao);
-        if (!scene.Warm(error)) return false;
         glUseProgram(0);
         const std::string glError = gl::CheckErrors("renderer set-up");
         if (!glError.empty()) {
@@ -448,6 +450,7 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
         // Same size: a straight copy to the window.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneTarget.fbo());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl::DrawVariants::NoteBlit(GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screen.x, screen.y);
@@ -467,6 +470,7 @@ void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, d.sceneTarget.colorTexture());
         glBindVertexArray(d.emptyVao);
+        gl::DrawVariants::Note(1u);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         ++stats_.drawCalls;
@@ -513,5 +517,39 @@ std::shared_ptr<Texture> Renderer::Capture(const std::string& name) {
 }
 
 void Renderer::Finish() { glFinish(); }
+
+int Renderer::BeginWarmUp(glm::ivec2 screen) {
+    screen = glm::max(screen, glm::ivec2(1));
+    const float scale = std::clamp(settings_.renderScale, 0.25f, 1.0f);
+    const glm::ivec2 scene3d = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * scale)), glm::ivec2(1));
+    impl_->warmUp = std::make_unique<gl::ShaderWarmUp>(screen, scene3d);
+    return impl_->warmUp->stepCount();
+}
+
+void Renderer::WarmUpStep(int step) {
+    Impl& d = *impl_;
+    if (!d.warmUp) return;
+    const int program = settings_.antiAliasing == AntiAliasing::Fxaa ? 1 : 0;
+    gl::ShaderWarmUp::Passes passes{
+        d.scene, d.particles, d.overlay, d.interfaceLayer, d.stillView.movingShadows(), d.meshes,
+        [&d, program] {
+            // As the upscale draws: no depth, no culling, the picture on unit 0.
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(d.resolve[program].id());
+            glBindVertexArray(d.emptyVao);
+            gl::DrawVariants::Note(1u);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+        },
+        ResetState};
+    d.warmUp->Step(step, passes);
+}
+
+void Renderer::EndWarmUp() {
+    impl_->warmUp.reset();
+    // The warm-up's own mesh goes with the next sweep.
+    gl::DrawVariants::EndWarmUp();
+}
 
 }  // namespace np

@@ -95,6 +95,16 @@ public:
     // Waits until every queued draw is done (for timing).
     void Finish();
 
+    // Compiling ahead: the software rasteriser compiles a program for each state it is drawn
+    // with at that first draw (20 to 50 ms each), so before play every program is drawn once
+    // with every state play uses (gl::ShaderWarmUp). BeginWarmUp returns the number of steps
+    // for a window of `screenPixels`; run each in order (a loading picture can be shown
+    // between them), then EndWarmUp. From then on gl::DrawVariants, when counting, counts
+    // the combinations play still meets for the first time.
+    int BeginWarmUp(glm::ivec2 screenPixels);
+    void WarmUpStep(int step);
+    void EndWarmUp();
+
 private:
     struct Impl;
     Renderer();

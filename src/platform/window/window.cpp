@@ -191,4 +191,11 @@ bool Window::PumpEvents(Engine& engine, PointerInput& pointer) {
 
 void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
 
+bool Window::KeepAnswering() {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MULTIGESTURE);
+    SDL_Event quit;
+    return SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) <= 0;
+}
+
 }  // namespace np

@@ -47,6 +47,10 @@ public:
     bool PumpEvents(Engine& engine, PointerInput& pointer);
     // Shows the back buffer (waits for the display's refresh when vsync is on).
     void Swap();
+    // While the game is still loading: takes in the display's events so the window answers,
+    // and says whether the player has closed it. Presses and moves are dropped (there is
+    // nothing to press yet).
+    bool KeepAnswering();
 
 private:
     struct Impl;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/render/gl/draw_variants.h"
+
 namespace np::gl {
 
 void Framebuffer::Destroy() {
@@ -35,6 +37,7 @@ void Framebuffer::CopyTo(const Framebuffer& target, int x, int y, int width, int
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo_);
+    DrawVariants::NoteBlit(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBlitFramebuffer(0, 0, width, height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo_);

@@ -1,5 +1,6 @@
 #include "platform/render/gl/gpu_texture_cache.h"
 
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/texture.h"
 
 namespace np::gl {
@@ -36,7 +37,10 @@ GLuint GpuTextureCache::Prepare(const std::shared_ptr<const Texture>& texture, U
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->pixels().data());
         ApplySampling(*texture);
-        if (texture->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        if (texture->mipmaps) {
+            DrawVariants::NoteMipmaps();
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
         entry.revision = texture->revision();
         entry.wrap = static_cast<int>(texture->wrap);
         entry.mipmaps = texture->mipmaps;
@@ -47,7 +51,10 @@ GLuint GpuTextureCache::Prepare(const std::shared_ptr<const Texture>& texture, U
     }
     if (entry.wrap != static_cast<int>(texture->wrap) || entry.mipmaps != texture->mipmaps) {
         ApplySampling(*texture);
-        if (texture->mipmaps && !entry.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        if (texture->mipmaps && !entry.mipmaps) {
+            DrawVariants::NoteMipmaps();
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
         entry.wrap = static_cast<int>(texture->wrap);
         entry.mipmaps = texture->mipmaps;
     }
@@ -61,7 +68,10 @@ GLuint GpuTextureCache::Prepare(const std::shared_ptr<const Texture>& texture, U
             texture->pixels().data() + (static_cast<size_t>(r.y) * static_cast<size_t>(entry.width) + r.x) * 4;
         glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, first);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        if (texture->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        if (texture->mipmaps) {
+            DrawVariants::NoteMipmaps();
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
         entry.revision = texture->revision();
         texture->ClearDirtyRect();
         ++stats.textureUploads;

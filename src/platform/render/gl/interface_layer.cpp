@@ -1,6 +1,7 @@
 #include "platform/render/gl/interface_layer.h"
 
 #include "platform/log/log.h"
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/overlay_pass.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/overlay_changes.h"
@@ -14,6 +15,25 @@ bool InterfaceLayer::Init(std::string* error) {
     pixelToClip_ = composite_.Uniform("uPixelToClip");
     quads_.Init(sizeof(Vertex), {{2, GL_FLOAT, GL_FALSE, offsetof(Vertex, position)}});
     return true;
+}
+
+void InterfaceLayer::Warm(GLuint picture) {
+    const Vertex corners[4] = {};
+    quads_.Upload(corners, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(composite_.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    quads_.Bind();
+    DrawVariants::Note(1u);
+    quads_.Draw(0, 1);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void InterfaceLayer::Draw(glm::ivec2 screen, const OverlayChanges& changes, OverlayPass& overlay, int& drawCalls) {
@@ -68,6 +88,7 @@ void InterfaceLayer::Draw(glm::ivec2 screen, const OverlayChanges& changes, Over
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture_.colorTexture());
     quads_.Bind();
+    DrawVariants::Note(1u);
     quads_.Draw(0, count);
     ++drawCalls;
     glBindVertexArray(0);

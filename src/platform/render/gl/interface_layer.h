@@ -28,6 +28,9 @@ public:
     // Brings the picture up to date through `overlay` (already prepared for this frame) and
     // lays it over the bound window. Falls back to drawing the quads straight onto the window
     // when the picture cannot be made.
+    // Lays a picture of the interface's kind (`picture`) over the bound target as in play, so
+    // the rasteriser compiles it before play.
+    void Warm(GLuint picture);
     void Draw(glm::ivec2 screen, const OverlayChanges& changes, OverlayPass& overlay, int& drawCalls);
 
 private:

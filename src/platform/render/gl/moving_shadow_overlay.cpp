@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/shader_sources.h"
 
 namespace np::gl {
@@ -26,6 +27,22 @@ bool MovingShadowOverlay::Build() {
     softness_ = program_.Uniform("uSoftnessUv");
     glGenVertexArrays(1, &vao_);
     return true;
+}
+
+void MovingShadowOverlay::Warm() {
+    if (failed_ || (!program_.id() && !Build())) return;
+    glUseProgram(program_.id());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(vao_);
+    DrawVariants::Note(1u | 2u | 8u);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void MovingShadowOverlay::Draw(const Framebuffer& picture, glm::ivec4 viewport, glm::ivec4 reach,
@@ -52,6 +69,7 @@ void MovingShadowOverlay::Draw(const Framebuffer& picture, glm::ivec4 viewport, 
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glBindVertexArray(vao_);
+    DrawVariants::Note(1u | 2u | 8u);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats.drawCalls;

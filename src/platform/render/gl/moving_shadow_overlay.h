@@ -31,6 +31,11 @@ public:
     void Draw(const Framebuffer& picture, glm::ivec4 viewport, glm::ivec4 reach, const ShadowState& shadow,
               PassStats& stats);
 
+    // Lays the overlay over the bound target with textures of the kinds play uses (the
+    // picture's colour and coordinates on units 0 and 1, the moving map on unit 3 bound by
+    // the caller), so the rasteriser compiles it before play.
+    void Warm();
+
 private:
     bool Build();
 

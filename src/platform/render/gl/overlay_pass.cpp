@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/draw_list_2d.h"
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/texture.h"
 
@@ -114,6 +115,28 @@ void OverlayPass::Prepare(const std::vector<const DrawList2D*>& lists, GpuTextur
     quads_.Upload(vertices_.data(), quadCount_);
 }
 
+void OverlayPass::Warm(GLuint picture, GLuint coverage) {
+    const Vertex corners[4] = {};
+    quads_.Upload(corners, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const int program = (picture ? 1 : 0) | (coverage ? 2 : 0);
+    glUseProgram(programs_[program].id());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, coverage);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    quads_.Bind();
+    DrawVariants::Note(static_cast<unsigned>(program));
+    quads_.Draw(0, 1);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+}
+
 void OverlayPass::Draw(glm::ivec2 screen, int& drawCalls, glm::ivec4 limit) {
     if (batches_.empty() || limit.z <= 0 || limit.w <= 0) return;
     glViewport(0, 0, screen.x, screen.y);
@@ -152,6 +175,7 @@ void OverlayPass::Draw(glm::ivec2 screen, int& drawCalls, glm::ivec4 limit) {
             glScissor(limit.x, limit.y, limit.z, limit.w);
             clipped = false;
         }
+        DrawVariants::Note(static_cast<unsigned>(program));
         quads_.Draw(b.first, b.count);
         ++drawCalls;
     }

@@ -30,6 +30,9 @@ public:
     // height in window pixels).
     void Draw(glm::ivec2 screen, int& drawCalls, glm::ivec4 limit);
     int quadCount() const { return quadCount_; }
+    // Draws one quad with the program that samples the given textures (0: none on that unit)
+    // into the bound target, blended as in play, so the rasteriser compiles it before play.
+    void Warm(GLuint picture, GLuint coverage);
     // Draws this frame's quads take.
     int batchCount() const { return static_cast<int>(batches_.size()); }
 

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/particle_batch.h"
 #include "platform/render/texture.h"
@@ -65,6 +66,33 @@ void ParticlePass::Prepare(const std::vector<ParticleBatch*>& batches, GpuTextur
     quads_.Upload(vertices_.data(), particleCount_);
 }
 
+void ParticlePass::Warm(GLuint texture) {
+    const Vertex corners[4] = {};
+    quads_.Upload(corners, 1);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    quads_.Bind();
+    for (int program = 0; program < 2; ++program) {
+        glUseProgram(programs_[program].id());
+        for (const bool additive : {false, true}) {
+            if (additive) {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            DrawVariants::Note(program ? 1u : 0u);
+            quads_.Draw(0, 1);
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
 void ParticlePass::Draw(const CameraView& view, PassStats& stats) {
     if (ranges_.empty()) return;
     glDisable(GL_CULL_FACE);
@@ -89,6 +117,7 @@ void ParticlePass::Draw(const CameraView& view, PassStats& stats) {
         } else {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
+        DrawVariants::Note(r.texture ? 1u : 0u);
         quads_.Draw(r.first, r.count);
         ++stats.drawCalls;
         stats.triangles += r.count * 2;

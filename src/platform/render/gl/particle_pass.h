@@ -22,6 +22,9 @@ public:
     bool Init(std::string* error);
     void Prepare(const std::vector<ParticleBatch*>& batches, GpuTextureCache& textures, UploadStats& stats);
     void Draw(const CameraView& view, PassStats& stats);
+    // Draws one particle of each kind (soft dot and `texture`, alpha-blended and additive) into
+    // the bound target, so the rasteriser compiles them before play.
+    void Warm(GLuint texture);
     int particleCount() const { return particleCount_; }
 
 private:

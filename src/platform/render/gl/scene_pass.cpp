@@ -7,6 +7,7 @@
 
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -31,6 +32,26 @@ CameraView CameraView::Of(const Camera& camera) {
 }
 
 namespace {
+// The texture units a lit variant samples.
+unsigned SampledUnits(unsigned features) {
+    unsigned units = 0;
+    if (features & kLitMainTexture) units |= 1u;
+    if (features & kLitPaintLayer) units |= 2u;
+    if (features & kLitShadows) units |= 4u;
+    if ((features & kLitShadows) && (features & kLitDynamicShadows)) units |= 8u;
+    return units;
+}
+
+// Casters' depth is pushed a little away from the light, against shadow acne.
+void OffsetCasterDepth(bool on) {
+    if (on) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 2.0f);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+}
+
 // Cull modes: 0 none, 1 back faces (clockwise is front), 2 back faces of a mirrored object.
 void SetCull(int mode, int& current) {
     if (mode == current) return;
@@ -44,11 +65,51 @@ void SetCull(int mode, int& current) {
 }
 }  // namespace
 
-bool ScenePass::Warm(std::string* error) {
-    // Every feature at once and none: if these two build, every variant does (the rest are
-    // built when first drawn, and kept by the driver's shader cache between runs).
-    const unsigned all = kLitVariantCount - 1;
-    return programs_.Get(0u, error) && programs_.Get(all, error) && programs_.Get(all & ~kLitSoftShadows, error);
+void ScenePass::WarmLit(unsigned features, bool seeThrough, const GpuMesh& mesh) {
+    std::string error;
+    LitProgram* program = programs_.Get(features, &error);
+    if (!program) {
+        Log::Error("renderer: " + error + "; surfaces using it are not drawn");
+        return;
+    }
+    current_ = nullptr;  // the next pass binds afresh
+    glUseProgram(program->program.id());
+    if (seeThrough) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    glBindVertexArray(mesh.vao);
+    DrawVariants::Note(SampledUnits(features));
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+bool ScenePass::BuildDepthProgram() {
+    if (depthProgram_.id()) return true;
+    if (depthFailed_) return false;
+    std::string error;
+    if (!depthProgram_.Build("shadow depth", "", shaders::kShadowVertex, shaders::kShadowFragment, &error)) {
+        Log::Error("renderer: " + error + "; no shadows");
+        depthFailed_ = true;
+        return false;
+    }
+    depthViewProj_ = depthProgram_.Uniform("uLightViewProj");
+    depthModel_ = depthProgram_.Uniform("uModel");
+    return true;
+}
+
+void ScenePass::WarmShadowDepth(const GpuMesh& mesh) {
+    if (!BuildDepthProgram()) return;
+    glUseProgram(depthProgram_.id());
+    OffsetCasterDepth(true);  // the rasteriser compiles the offset into its triangle set-up
+    glBindVertexArray(mesh.vao);
+    DrawVariants::Note(0u);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    OffsetCasterDepth(false);
 }
 
 void ScenePass::SetCameraUniforms(LitProgram& p, const CameraView& view, const ShadowState& shadow,
@@ -157,6 +218,7 @@ void ScenePass::Draw(const DrawItem& item, const CameraView& view, const ShadowS
         boundVao_ = item.mesh->vao;
     }
     const GpuMesh::Range& range = item.mesh->subMeshes[static_cast<size_t>(item.subMesh)];
+    DrawVariants::Note(SampledUnits(item.features));
     glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(std::uint32_t)));
     ++stats.drawCalls;
@@ -263,18 +325,9 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
 bool ScenePass::DrawShadowCasters(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
                                   const std::vector<int>& casters, const glm::mat4& lightViewProjection,
                                   PassStats& stats) {
-    if (depthFailed_) return false;
-    if (!depthProgram_.id()) {
-        std::string error;
-        if (!depthProgram_.Build("shadow depth", "", shaders::kShadowVertex, shaders::kShadowFragment, &error)) {
-            Log::Error("renderer: " + error + "; no shadows");
-            depthFailed_ = true;
-            return false;
-        }
-        depthViewProj_ = depthProgram_.Uniform("uLightViewProj");
-        depthModel_ = depthProgram_.Uniform("uModel");
-    }
+    if (!BuildDepthProgram()) return false;
     glUseProgram(depthProgram_.id());
+    OffsetCasterDepth(true);
     glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     const Frustum frustum = Frustum::FromMatrix(lightViewProjection);
     // Casters draw their back faces: a lit surface then compares against the far side of its
@@ -310,6 +363,7 @@ bool ScenePass::DrawShadowCasters(const RenderScene& scene, const std::vector<co
                 }
                 cull = wanted;
             }
+            DrawVariants::Note(0u);
             glDrawElements(GL_TRIANGLES, mesh->subMeshes[s].count, GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(mesh->subMeshes[s].first) *
                                                    sizeof(std::uint32_t)));
@@ -321,6 +375,7 @@ bool ScenePass::DrawShadowCasters(const RenderScene& scene, const std::vector<co
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+    OffsetCasterDepth(false);
     return true;
 }
 

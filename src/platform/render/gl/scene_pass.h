@@ -78,8 +78,12 @@ public:
     bool DrawShadowCasters(const RenderScene& scene, const std::vector<const GpuMesh*>& meshes,
                            const std::vector<int>& casters, const glm::mat4& lightViewProjection,
                            PassStats& stats);
-    // Compiles the variants a typical frame uses, so the first frame does not stutter.
-    bool Warm(std::string* error);
+    // Draws `mesh`'s first three indices with the lit variant of `features` into the bound
+    // target, see-through (blended, no depth writes) or opaque, with whatever textures are
+    // bound: the software rasteriser compiles the variant for that state then, not in play.
+    void WarmLit(unsigned features, bool seeThrough, const GpuMesh& mesh);
+    // The same for the depth of shadow casters.
+    void WarmShadowDepth(const GpuMesh& mesh);
 
 private:
     struct DrawItem {
@@ -96,6 +100,7 @@ private:
     void SetCameraUniforms(LitProgram& program, const CameraView& view, const ShadowState& shadow,
                            const RenderScene& scene);
     static void PickLamps(const RenderLights& lights, const Bounds& bounds, int out[2]);
+    bool BuildDepthProgram();
 
     LitPrograms programs_;
     ShaderProgram depthProgram_;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/render/gl/draw_variants.h"
+
 namespace np::gl {
 
 namespace {
@@ -78,6 +80,7 @@ bool ShaderProgram::Build(const std::string& name, const std::string& defines, c
     }
     if (id_) glDeleteProgram(id_);
     id_ = program;
+    DrawVariants::NameProgram(program, name);
     return true;
 }
 

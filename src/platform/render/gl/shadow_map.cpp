@@ -293,11 +293,7 @@ bool ShadowMap::Draw(Framebuffer& target, const RenderScene& scene, const std::v
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     if (casters.empty()) return true;
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 2.0f);
-    const bool drawn = pass.DrawShadowCasters(scene, meshes, casters, lightViewProjection, stats);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    return drawn;
+    return pass.DrawShadowCasters(scene, meshes, casters, lightViewProjection, stats);
 }
 
 }  // namespace np::gl

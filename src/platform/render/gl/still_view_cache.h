@@ -44,6 +44,9 @@ public:
               glm::ivec4 rect, const Framebuffer& target, glm::vec3 background, ScenePass& pass, PassStats& stats,
               bool* fromCache);
 
+    // The overlay of moving shadows on the cached room, to warm up.
+    MovingShadowOverlay& movingShadows() { return overlay_; }
+
 private:
     // What the picture depends on apart from the objects in it and its size.
     std::uint64_t ViewKey(const RenderScene& scene, const CameraView& view, const ShadowState& shadow,
