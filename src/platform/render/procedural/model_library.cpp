@@ -30,17 +30,6 @@ std::string ReadText(const std::string& fullPath, const std::string& label) {
     return text;
 }
 
-nlohmann::json ParseJson(const std::string& text, const std::string& label) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string reason = e.what();
-        if (auto tag = reason.find("] "); reason.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
-            reason.erase(0, tag + 2);
-        throw RecipeError(label + ": $: malformed JSON: " + reason);
-    }
-}
-
 // Marks every part (and material) of a model with where it was written, so messages about
 // inherited parts name the file and path of their author.
 void Annotate(nlohmann::json& part, const std::string& file, const std::string& path) {
@@ -99,7 +88,7 @@ public:
     explicit ModelLoader(TextureLibrary& textures) : textures_(textures) {}
 
     void ReadFile(const std::string& text, const std::string& label) {
-        nlohmann::json root = ParseJson(text, label);
+        nlohmann::json root = ParseJsonText(text, label);
         ParamReader top(root, label, "$");
         for (const char* key : {"textures", "materials", "palettes", "poses", "models"}) {
             auto section = top.Raw(key);
@@ -154,13 +143,10 @@ public:
             generated.push_back(made);
         }
         for (auto& [name, src] : palettes_src_) {
+            const JsonNode list(src.value, src.file, src.path);
+            if (!src.value.is_array() || src.value.empty()) list.FailType("a list of colours");
             std::vector<Color> colors;
-            if (!src.value.is_array() || src.value.empty()) throw RecipeError(src.file + ": " + src.path + ": expected a list of colours");
-            for (std::size_t i = 0; i < src.value.size(); ++i) {
-                Color c;
-                if (!ParseColor(src.value[i], &c)) throw RecipeError(src.file + ": " + JsonPathIndex(src.path, i) + ": expected a colour");
-                colors.push_back(c);
-            }
+            for (const JsonNode& item : list.Items()) colors.push_back(item.ColorValue());
             palettes[name] = colors;
         }
         materials["Default"] = MaterialRecipe{"Default"};
