@@ -370,6 +370,33 @@ bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures,
     return true;
 }
 
+bool ModelLibrary::LoadDocuments(const std::vector<std::pair<std::string, std::string>>& files, TextureLibrary& textures,
+                                 std::string* error) {
+    models_.clear();
+    materials_.clear();
+    palettes_.clear();
+    lazyTextures_.clear();
+    textures_ = &textures;
+    try {
+        LoadedRecipes fresh;
+        ModelLoader loader(textures);
+        for (const auto& [label, text] : files) loader.ReadFile(text, label);
+        loader.Finish(fresh.models, fresh.materials, fresh.palettes, fresh.textures, fresh.lazyTextures);
+        models_ = std::move(fresh.models);
+        materials_ = std::move(fresh.materials);
+        palettes_ = std::move(fresh.palettes);
+        lazyTextures_ = std::move(fresh.lazyTextures);
+    } catch (const RecipeError& e) {
+        models_.clear();
+        materials_.clear();
+        palettes_.clear();
+        lazyTextures_.clear();
+        if (error) *error = e.what();
+        return false;
+    }
+    return true;
+}
+
 const ModelRecipe* ModelLibrary::Find(const std::string& name) const {
     auto it = models_.find(name);
     return it == models_.end() ? nullptr : &it->second;
