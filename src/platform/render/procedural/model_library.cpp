@@ -314,19 +314,14 @@ std::map<std::string, std::shared_ptr<const LoadedRecipes>>& LoadCache() {
 
 bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures, std::string* error) {
     namespace fs = std::filesystem;
-    models_.clear();
-    materials_.clear();
-    palettes_.clear();
-    lazyTextures_.clear();
-    textures_ = &textures;
     const fs::path dir(contentDir);
     std::string folder = dir.filename().string();
     if (folder.empty()) folder = dir.parent_path().filename().string();
+    std::vector<std::pair<std::string, std::string>> files;  // label, text
+    std::string key;
     try {
         std::error_code ec;
         if (!fs::is_directory(dir / "models", ec)) throw RecipeError(folder + "/models: folder not found");
-        std::vector<std::pair<std::string, std::string>> files;  // label, text
-        std::string key;
         for (const char* sub : {"models", "scenes"}) {
             if (!fs::is_directory(dir / sub, ec)) continue;
             std::vector<fs::path> paths;
@@ -339,10 +334,30 @@ bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures,
                 key += label + '\n' + std::to_string(files.back().second.size()) + '\n' + files.back().second;
             }
         }
+    } catch (const RecipeError& e) {
+        Clear();
+        if (error) *error = e.what();
+        return false;
+    }
+    return LoadFiles(files, key, textures, error);
+}
+
+void ModelLibrary::Clear() {
+    models_.clear();
+    materials_.clear();
+    palettes_.clear();
+    lazyTextures_.clear();
+}
+
+bool ModelLibrary::LoadFiles(const std::vector<std::pair<std::string, std::string>>& files, const std::string& cacheKey,
+                             TextureLibrary& textures, std::string* error) {
+    Clear();
+    textures_ = &textures;
+    try {
         std::shared_ptr<const LoadedRecipes> loaded;
-        {
+        if (!cacheKey.empty()) {
             std::lock_guard<std::mutex> lock(LoadCacheMutex());
-            auto it = LoadCache().find(key);
+            auto it = LoadCache().find(cacheKey);
             if (it != LoadCache().end()) loaded = it->second;
         }
         if (loaded) {
@@ -352,8 +367,10 @@ bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures,
             ModelLoader loader(textures);
             for (const auto& [label, text] : files) loader.ReadFile(text, label);
             loader.Finish(fresh->models, fresh->materials, fresh->palettes, fresh->textures, fresh->lazyTextures);
-            std::lock_guard<std::mutex> lock(LoadCacheMutex());
-            LoadCache()[key] = fresh;
+            if (!cacheKey.empty()) {
+                std::lock_guard<std::mutex> lock(LoadCacheMutex());
+                LoadCache()[cacheKey] = fresh;
+            }
             loaded = fresh;
         }
         models_ = loaded->models;
@@ -361,9 +378,7 @@ bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures,
         palettes_ = loaded->palettes;
         lazyTextures_ = loaded->lazyTextures;
     } catch (const RecipeError& e) {
-        models_.clear();
-        materials_.clear();
-        palettes_.clear();
+        Clear();
         if (error) *error = e.what();
         return false;
     }
@@ -372,29 +387,7 @@ bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures,
 
 bool ModelLibrary::LoadDocuments(const std::vector<std::pair<std::string, std::string>>& files, TextureLibrary& textures,
                                  std::string* error) {
-    models_.clear();
-    materials_.clear();
-    palettes_.clear();
-    lazyTextures_.clear();
-    textures_ = &textures;
-    try {
-        LoadedRecipes fresh;
-        ModelLoader loader(textures);
-        for (const auto& [label, text] : files) loader.ReadFile(text, label);
-        loader.Finish(fresh.models, fresh.materials, fresh.palettes, fresh.textures, fresh.lazyTextures);
-        models_ = std::move(fresh.models);
-        materials_ = std::move(fresh.materials);
-        palettes_ = std::move(fresh.palettes);
-        lazyTextures_ = std::move(fresh.lazyTextures);
-    } catch (const RecipeError& e) {
-        models_.clear();
-        materials_.clear();
-        palettes_.clear();
-        lazyTextures_.clear();
-        if (error) *error = e.what();
-        return false;
-    }
-    return true;
+    return LoadFiles(files, std::string(), textures, error);
 }
 
 const ModelRecipe* ModelLibrary::Find(const std::string& name) const {

@@ -156,6 +156,11 @@ public:
     static PartMesh AssembleMesh(const PartRecipe& part);
 
 private:
+    void Clear();
+    // Parses the files, or takes what an earlier load with the same `cacheKey` parsed; an empty
+    // key always parses and keeps nothing.
+    bool LoadFiles(const std::vector<std::pair<std::string, std::string>>& files, const std::string& cacheKey,
+                   TextureLibrary& textures, std::string* error);
     std::shared_ptr<Material> MakeMaterial(const MaterialRecipe& recipe) const;
     // Generates a not-yet-needed texture into the library the first time a material uses it.
     void EnsureTexture(const std::string& name) const;
