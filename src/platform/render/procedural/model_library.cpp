@@ -59,6 +59,14 @@ std::string Where(const nlohmann::json& v, const std::string& fallbackFile, cons
     return file + ": " + path;
 }
 
+// Whether `part` is a part called `name`; a name that is not a text is reported when the part
+// itself is read.
+bool IsPartNamed(const nlohmann::json& part, const std::string& name) {
+    if (!part.is_object()) return false;
+    auto it = part.find("name");
+    return it != part.end() && it->is_string() && it->get_ref<const std::string&>() == name;
+}
+
 // The part at "A/B/C" below `root` (by name among children).
 nlohmann::json* FindPart(nlohmann::json& root, const std::string& path, std::string* missing) {
     nlohmann::json* at = &root;
@@ -70,7 +78,7 @@ nlohmann::json* FindPart(nlohmann::json& root, const std::string& path, std::str
         nlohmann::json* next = nullptr;
         if (auto it = at->find("children"); it != at->end() && it->is_array())
             for (auto& child : *it)
-                if (child.is_object() && child.value("name", "") == name) next = &child;
+                if (IsPartNamed(child, name)) next = &child;
         if (!next) {
             *missing = name;
             return nullptr;
@@ -219,9 +227,18 @@ private:
         if (!models_src_.count(parentName))
             throw RecipeError(src.file + ": " + JsonPathKey(src.path, "extends") + ": unknown model \"" + parentName + "\"");
         nlohmann::json result = Effective(parentName, visiting);
+        const Source& base = models_src_.at(parentName);
+        // What this model adds to must be of the kind it adds to in the base as well.
+        const auto expectInBase = [&](nlohmann::json& member, const std::string& where, bool list) -> nlohmann::json& {
+            if (!member.is_null() && (list ? !member.is_array() : !member.is_object()))
+                throw RecipeError(where + (list ? ": expected a list of parts" : ": expected an object") + " (\"" + name +
+                                  "\" adds to it)");
+            return member;
+        };
         const nlohmann::json& own = src.value;
         for (const char* merged : {"vars", "materials"}) {
             if (auto it = own.find(merged); it != own.end()) {
+                expectInBase(result[merged], base.file + ": " + JsonPathKey(base.path, merged), false);
                 if (!it->is_object()) throw RecipeError(src.file + ": " + JsonPathKey(src.path, merged) + ": expected an object");
                 for (const auto& [k, v] : it->items()) result[merged][k] = v;
             }
@@ -237,10 +254,10 @@ private:
                 nlohmann::json* parent = slash == std::string::npos ? &result : FindPart(result, path.substr(0, slash), &missing);
                 const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
                 bool removed = false;
-                if (parent && parent->contains("children")) {
+                if (parent && parent->contains("children") && (*parent)["children"].is_array()) {
                     auto& kids = (*parent)["children"];
                     for (std::size_t k = 0; k < kids.size(); ++k)
-                        if (kids[k].value("name", "") == leaf) {
+                        if (IsPartNamed(kids[k], leaf)) {
                             kids.erase(k);
                             removed = true;
                             break;
@@ -257,6 +274,9 @@ private:
                 if (!target)
                     throw RecipeError(Where(part, src.file, src.path) + ": no part \"" + missing + "\" on the way to \"" + path +
                                       "\" in \"" + parentName + "\"");
+                if (!part.is_object())
+                    throw RecipeError(src.file + ": " + JsonPathKey(JsonPathKey(src.path, "replace"), path) +
+                                      ": expected a part (an object)");
                 nlohmann::json replacement = part;
                 if (!replacement.contains("name") && target->contains("name")) replacement["name"] = (*target)["name"];
                 *target = replacement;
@@ -270,13 +290,15 @@ private:
                 const std::string where = src.file + ": " + JsonPathKey(JsonPathKey(src.path, "attach"), path);
                 if (!target) throw RecipeError(where + ": no part \"" + missing + "\" in \"" + parentName + "\"");
                 if (!parts.is_array()) throw RecipeError(where + ": expected a list of parts");
-                for (const auto& p : parts) (*target)["children"].push_back(p);
+                auto& children = expectInBase((*target)["children"], Where(*target, base.file, base.path) + ".children", true);
+                for (const auto& p : parts) children.push_back(p);
             }
         }
         for (const auto& [k, v] : own.items()) {
             if (k == "extends" || k == "vars" || k == "materials" || k == "remove" || k == "replace" || k == "attach") continue;
             if (k == "children") {
-                for (const auto& child : v) result["children"].push_back(child);
+                auto& children = expectInBase(result["children"], base.file + ": " + JsonPathKey(base.path, "children"), true);
+                for (const auto& child : v) children.push_back(child);
                 continue;
             }
             result[k] = v;

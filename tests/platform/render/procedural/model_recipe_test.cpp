@@ -317,6 +317,21 @@ TEST_F(ModelRecipeTest, ProblemsAreOneLineNamingFileAndPath) {
         {"pose on the root", R"({"models": {"M": {"position": [1, 0, 0]}}})", "$.models.M: a model's root takes its pose"},
         {"wrong slot", R"({"models": {"M": {"children": [{"name": "F", "shape": "face", "materials": {"hair": "Default"}}]}}})",
          R"($.models.M.children[0].materials.hair: shape "face" has no slot "hair")"},
+        // A model that builds on another ("A" is read before its base "Z") and finds there what
+        // it cannot add to.
+        {"base part named by a number", R"({"models": {"Z": {"children": [{"name": 5}]}, "A": {"extends": "Z", "replace": {"X": {}}}}})",
+         R"($.models.A.replace.X: no part "X")"},
+        {"removing from a base without a list", R"({"models": {"Z": {"children": 5}, "A": {"extends": "Z", "remove": ["P"]}}})",
+         R"($.models.A.remove[0]: no part "P" in "Z")"},
+        {"replacing a part with a number", R"({"models": {"Z": {"children": [{"name": "P"}]}, "A": {"extends": "Z", "replace": {"P": 5}}}})",
+         "$.models.A.replace.P: expected a part (an object)"},
+        {"attaching where no list is",
+         R"({"models": {"Z": {"children": [{"name": "P", "children": 5}]}, "A": {"extends": "Z", "attach": {"P": [{"name": "C"}]}}}})",
+         R"($.models.Z.children[0].children: expected a list of parts ("A" adds to it))"},
+        {"base vars not an object", R"({"models": {"Z": {"vars": 5}, "A": {"extends": "Z", "vars": {"a": 1}}}})",
+         R"($.models.Z.vars: expected an object ("A" adds to it))"},
+        {"base children not a list", R"({"models": {"Z": {"children": {"x": 1}}, "A": {"extends": "Z", "children": [{"name": "C"}]}}})",
+         R"($.models.Z.children: expected a list of parts ("A" adds to it))"},
         {"malformed JSON", R"({"models": {)", "$: malformed JSON"},
         {"unknown section", R"({"modles": {}})", "$.modles: unknown field"},
     };
