@@ -165,7 +165,6 @@ ShapeBuild Disc(ParamReader& r) {
 ShapeBuild Grid(ParamReader& r) {
     const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f}, kSizeRange);
     const glm::vec2 div = r.Vec2("divisions", {1.0f, 1.0f}, NumberRange{1.0, 512.0});
-    if (div.x < 1 || div.y < 1 || div.x > 512 || div.y > 512) r.Fail("divisions", "must be from 1 to 512");
     return {[=] { return MakeGridPlane(size, glm::ivec2(div)); }};
 }
 
