@@ -97,8 +97,14 @@ std::string JsonKindName(const nlohmann::json& value) {
 }
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& label) {
+    // Copying and reading a value goes as deep as its nesting, on the stack.
+    const auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxJsonDepth)
+            FailJson(label, "$", "lists and objects nested more than " + std::to_string(kMaxJsonDepth) + " deep");
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, limitDepth);
     } catch (const nlohmann::json::exception& e) {
         // Syntax errors, and numbers too large for a double.
         FailJson(label, "$", "malformed JSON: " + StripLibraryTag(e.what()));

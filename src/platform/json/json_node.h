@@ -58,7 +58,11 @@ std::string JsonPathIndex(const std::string& parent, std::size_t index);
 // A value's kind as the messages name it: "a text", "a list", "an integer", ...
 std::string JsonKindName(const nlohmann::json& value);
 
-// Parses `text`; not JSON throws "label: $: malformed JSON: parse error at line L, column C: ...".
+// Hand-written files nest a dozen levels; deeper is refused.
+inline constexpr int kMaxJsonDepth = 100;
+
+// Parses `text`; not JSON throws "label: $: malformed JSON: parse error at line L, column C: ...",
+// and nesting deeper than kMaxJsonDepth is refused.
 nlohmann::json ParseJsonText(const std::string& text, const std::string& label);
 // Reads and parses a file: also "file not found", "cannot open the file", "cannot read the file".
 nlohmann::json ReadJsonFile(const std::string& fullPath, const std::string& label);

@@ -115,6 +115,11 @@ TEST(JsonNode, TextIsParsedOrNamedMalformedOnOneLine) {
     EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
     EXPECT_EQ(ProblemOf([] { np::ParseJsonText("[1e400]", "x.json"); }).rfind("x.json: $: malformed JSON: ", 0), 0u);
     EXPECT_EQ(ProblemOf([] { np::ReadJsonFile("/nonexistent/x.json", "content/x.json"); }), "content/x.json: $: file not found");
+    // Reading a value goes as deep as it is nested, on the stack: a hundred levels is plenty.
+    const auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
+    EXPECT_EQ(ProblemOf([&] { np::ParseJsonText(nested(np::kMaxJsonDepth), "x.json"); }), "");
+    EXPECT_EQ(ProblemOf([&] { np::ParseJsonText(nested(100000), "x.json"); }),
+              "x.json: $: lists and objects nested more than 100 deep");
 }
 
 TEST(JsonFields, ReadsFieldsWithDefaultsAndRefusesTheOnesNobodyRead) {

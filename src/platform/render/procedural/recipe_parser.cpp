@@ -12,6 +12,11 @@ namespace np {
 
 namespace {
 
+// A model is a few hundred parts; arrays of arrays could ask for millions, and with them all
+// the memory there is.
+constexpr int kMaxPartsPerModel = 10000;
+constexpr int kMaxPiecesPerModel = 100000;
+
 // Keys a model's root may hold besides a part's.
 constexpr const char* kModelOnlyKeys[] = {"extends", "replace", "attach", "remove", "poses"};
 
@@ -63,6 +68,8 @@ private:
 
     RecipeContext& ctx_;
     std::vector<std::unique_ptr<RecipeVars>> scopes_;
+    int parts_ = 0;
+    int pieces_ = 0;
 };
 
 std::string PartParser::MaterialName(const nlohmann::json& value, const std::string& file, const std::string& path) {
@@ -145,6 +152,10 @@ void PartParser::Pieces(ParamReader& owner, const nlohmann::json& piece, const s
     }
     r.Finish();
     (void)owner;
+    pieces_ += count;
+    if (pieces_ > kMaxPiecesPerModel)
+        throw RecipeError(file + ": " + path + ": the model has more than " + std::to_string(kMaxPiecesPerModel) +
+                          " shapes");
     for (int i = 0; i < count; ++i) {
         MeshPiece p = base;
         if (!colors.empty()) {
@@ -254,6 +265,8 @@ PartRecipe PartParser::Part(const nlohmann::json& raw, const Instance& inst, con
     if (isRoot)
         for (const char* key : kModelOnlyKeys) r.Raw(key);
 
+    if (++parts_ > kMaxPartsPerModel)
+        throw RecipeError(file + ": " + path + ": the model has more than " + std::to_string(kMaxPartsPerModel) + " parts");
     PartRecipe part;
     part.file = file;
     part.path = path;

@@ -332,6 +332,13 @@ TEST_F(ModelRecipeTest, ProblemsAreOneLineNamingFileAndPath) {
          R"($.models.Z.vars: expected an object ("A" adds to it))"},
         {"base children not a list", R"({"models": {"Z": {"children": {"x": 1}}, "A": {"extends": "Z", "children": [{"name": "C"}]}}})",
          R"($.models.Z.children: expected a list of parts ("A" adds to it))"},
+        // A few lines that would ask for millions of parts or shapes, and all the memory there is.
+        {"arrays of arrays of parts",
+         R"({"models": {"M": {"children": [{"name": "a", "array": {"count": 4096}, "children": [{"name": "b", "array": {"count": 4096}}]}]}}})",
+         "$.models.M.children[0].children[0]: the model has more than 10000 parts"},
+        {"arrays of arrays of shapes",
+         R"({"models": {"M": {"children": [{"name": "a", "array": {"count": 30}, "meshes": [{"shape": "sphere", "array": {"count": 4096}}]}]}}})",
+         "$.models.M.children[0].meshes[0]: the model has more than 100000 shapes"},
         {"malformed JSON", R"({"models": {)", "$: malformed JSON"},
         {"unknown section", R"({"modles": {}})", "$.modles: unknown field"},
     };
