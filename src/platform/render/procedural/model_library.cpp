@@ -59,6 +59,21 @@ std::string Where(const nlohmann::json& v, const std::string& fallbackFile, cons
     return file + ": " + path;
 }
 
+// The game's own pictures are about 1.5 million pixels; a few lines of recipe could otherwise
+// ask for gigabytes of them.
+constexpr long long kMaxTexturePixels = 32'000'000;
+
+// The pixels a texture entry asks for; a size that is no size is reported by its generator.
+long long TexturePixels(const nlohmann::json& texture) {
+    const auto dimension = [&](const char* key, long long fallback) {
+        auto it = texture.find(key);
+        if (it == texture.end() || !it->is_number_integer()) return fallback;
+        return std::clamp<long long>(it->get<long long>(), 0, 2048);
+    };
+    const long long width = dimension("size", 256);
+    return width * dimension("height", width);
+}
+
 // Whether `part` is a part called `name`; a name that is not a text is reported when the part
 // itself is read.
 bool IsPartNamed(const nlohmann::json& part, const std::string& name) {
@@ -122,9 +137,14 @@ public:
         // generators share nothing); the rest are checked with a tiny version and made when a
         // material first needs them.
         std::vector<std::pair<std::string, std::future<std::shared_ptr<const Texture>>>> preloads;
+        long long pixels = 0;
         for (auto& [name, src] : textures_src_) {
             knownTextures_.insert(name);
             if (!src.value.is_object()) throw RecipeError(src.file + ": " + src.path + ": expected a texture (an object)");
+            pixels += TexturePixels(src.value);
+            if (pixels > kMaxTexturePixels)
+                throw RecipeError(src.file + ": " + src.path + ": the textures of the recipes would take more than " +
+                                  std::to_string(kMaxTexturePixels / 1000000) + " million pixels");
             nlohmann::json params = src.value;
             bool preload = false;
             if (auto it = params.find("preload"); it != params.end()) {

@@ -339,6 +339,12 @@ TEST_F(ModelRecipeTest, ProblemsAreOneLineNamingFileAndPath) {
         {"arrays of arrays of shapes",
          R"({"models": {"M": {"children": [{"name": "a", "array": {"count": 30}, "meshes": [{"shape": "sphere", "array": {"count": 4096}}]}]}}})",
          "$.models.M.children[0].meshes[0]: the model has more than 100000 shapes"},
+        {"gigabytes of pictures",
+         R"({"textures": {"A": {"generator": "solid", "size": 2048}, "B": {"generator": "solid", "size": 2048},
+                          "C": {"generator": "solid", "size": 2048}, "D": {"generator": "solid", "size": 2048},
+                          "E": {"generator": "solid", "size": 2048}, "F": {"generator": "solid", "size": 2048},
+                          "G": {"generator": "solid", "size": 2048}, "H": {"generator": "solid", "size": 2048}}, "models": {}})",
+         "$.textures.H: the textures of the recipes would take more than 32 million pixels"},
         {"malformed JSON", R"({"models": {)", "$: malformed JSON"},
         {"unknown section", R"({"modles": {}})", "$.modles: unknown field"},
     };
