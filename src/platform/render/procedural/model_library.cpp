@@ -138,13 +138,15 @@ public:
         // material first needs them.
         std::vector<std::pair<std::string, std::future<std::shared_ptr<const Texture>>>> preloads;
         long long pixels = 0;
-        for (auto& [name, src] : textures_src_) {
-            knownTextures_.insert(name);
+        for (const auto& [name, src] : textures_src_) {
             if (!src.value.is_object()) throw RecipeError(src.file + ": " + src.path + ": expected a texture (an object)");
             pixels += TexturePixels(src.value);
             if (pixels > kMaxTexturePixels)
                 throw RecipeError(src.file + ": " + src.path + ": the textures of the recipes would take more than " +
                                   std::to_string(kMaxTexturePixels / 1000000) + " million pixels");
+        }
+        for (auto& [name, src] : textures_src_) {
+            knownTextures_.insert(name);
             nlohmann::json params = src.value;
             bool preload = false;
             if (auto it = params.find("preload"); it != params.end()) {
