@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,14 +12,35 @@
 #include "game_core/content/content_templates.h"
 
 namespace {
+constexpr const char* kWorkspacePrefix = "np-fuzz-content-";
+
+// Copies left by fuzzing processes that were killed before they could clean up.
+void RemoveAbandonedWorkspaces() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kWorkspacePrefix, 0) != 0) continue;
+        const std::string pid = name.substr(std::string(kWorkspacePrefix).size());
+        if (!pid.empty() && !std::filesystem::exists("/proc/" + pid, ec)) std::filesystem::remove_all(entry.path(), ec);
+    }
+}
+
+// A copy of the content folder for this process, removed when the process ends. It is never
+// destroyed, so the exit handler can still name it.
 const std::filesystem::path& Workspace() {
-    static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() / ("np-fuzz-content-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::copy(NP_SOURCE_CONTENT_DIR, path, std::filesystem::copy_options::recursive);
+    static const std::filesystem::path* dir = [] {
+        RemoveAbandonedWorkspaces();
+        auto* path = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                               (kWorkspacePrefix + std::to_string(::getpid())));
+        std::filesystem::remove_all(*path);
+        std::filesystem::copy(NP_SOURCE_CONTENT_DIR, *path, std::filesystem::copy_options::recursive);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(Workspace(), ec);
+        });
         return path;
     }();
-    return dir;
+    return *dir;
 }
 
 const np::TemplateLibrary& Templates() {

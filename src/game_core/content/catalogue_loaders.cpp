@@ -1,5 +1,4 @@
 // Readers of the catalogue files: tools, shapes, colours, stencil designs and decorations.
-#include <cctype>
 #include <string>
 
 #include "game_core/content/content_file_loaders.h"
@@ -10,20 +9,6 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// "#RRGGBB" or "#RRGGBBAA".
-bool ParseHexColor(const std::string& text, np::Color& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    float channels[4] = {0, 0, 0, 1};
-    for (std::size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
-        if (!std::isxdigit(static_cast<unsigned char>(text[i])) ||
-            !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
-            return false;
-        channels[c] = static_cast<float>(std::stoi(text.substr(i, 2), nullptr, 16)) / 255.0f;
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
-    return true;
-}
-
 }  // namespace
 
 const np::ObjectTemplate* ReadTemplate(const JsonNode& node, const np::TemplateLibrary& templates) {
@@ -31,30 +16,6 @@ const np::ObjectTemplate* ReadTemplate(const JsonNode& node, const np::TemplateL
     const np::ObjectTemplate* found = templates.Find(name);
     if (!found) node.Fail("unknown template " + Quoted(name) + " (not in the template library)");
     return found;
-}
-
-glm::vec3 ReadVec3(const JsonNode& node) {
-    auto items = node.Items();
-    if (items.size() != 3) node.Fail("expected [x, y, z], got " + std::to_string(items.size()) + " numbers");
-    return {items[0].Float(), items[1].Float(), items[2].Float()};
-}
-
-np::Color ReadColor(const JsonNode& node) {
-    if (node.value().is_string()) {
-        np::Color color;
-        const std::string text = node.String();
-        if (!ParseHexColor(text, color)) node.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Quoted(text));
-        return color;
-    }
-    if (!node.value().is_array()) node.Fail("expected a colour \"#RRGGBB\" or [r, g, b(, a)] from 0 to 1");
-    auto items = node.Items();
-    if (items.size() != 3 && items.size() != 4) node.Fail("expected [r, g, b] or [r, g, b, a]");
-    float channels[4] = {0, 0, 0, 1};
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        channels[i] = items[i].Float();
-        if (channels[i] < 0.0f || channels[i] > 1.0f) items[i].Fail("colour channels go from 0 to 1");
-    }
-    return {channels[0], channels[1], channels[2], channels[3]};
 }
 
 ToolData* ReadToolRef(const JsonNode& node, const ContentDatabase& db) {
@@ -141,7 +102,7 @@ void LoadColors(const JsonNode& root, ContentDatabase& db) {
         entry.colorId = id.Enum(Enums::kColorIDNames, "colour");
         if (entry.colorId == Enums::ColorID::None) id.Fail("None is not a catalogue colour");
         if (db.FindColor(entry.colorId)) id.Fail("duplicate colour " + Enums::EnumName(entry.colorId));
-        entry.nailPolishColor = ReadColor(item.Field("color"));
+        entry.nailPolishColor = item.Field("color").ColorValue();
         entry.previewSpr = item.Field("preview").NonEmptyString();
         entry.nailPolishTexture = item.Field("paintTexture").NonEmptyString();
         auto button = item.OptionalField("buttonPicture");
@@ -183,7 +144,7 @@ void LoadStencils(const JsonNode& root, const np::TemplateLibrary& templates, Co
 
 void LoadDecorations(const JsonNode& root, const np::TemplateLibrary& templates, ContentDatabase& db) {
     root.ExpectObject({"spawnPos", "decorations"});
-    db.nailDecorationDatabase.spawnPos = ReadVec3(root.Field("spawnPos"));
+    db.nailDecorationDatabase.spawnPos = root.Field("spawnPos").Vec3(kPlacementRange);
     const JsonNode list = root.Field("decorations");
     for (const JsonNode& item : list.Items()) {
         item.ExpectObject({"id", "preview", "template", "nailPos"});
@@ -193,7 +154,7 @@ void LoadDecorations(const JsonNode& root, const np::TemplateLibrary& templates,
         if (db.FindDecoration(decoration->ID)) id.Fail("duplicate decoration " + Quoted(decoration->ID));
         decoration->previewSprite = item.Field("preview").NonEmptyString();
         decoration->decorPrefab = ReadTemplate(item.Field("template"), templates);
-        decoration->nailPos = ReadVec3(item.Field("nailPos"));
+        decoration->nailPos = item.Field("nailPos").Vec3(kPlacementRange);
         db.nailDecorationDatabase.nailDecorations.push_back(decoration.get());
         db.decorations.push_back(std::move(decoration));
     }

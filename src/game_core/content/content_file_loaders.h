@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "game_core/content/content_database.h"
-#include "game_core/content/content_json.h"
+#include "platform/json/json_node.h"
 #include "platform/math/color.h"
 #include "platform/scene/object_template.h"
 
@@ -13,6 +13,16 @@
 // what it reads to the database, resolving names against what earlier files loaded; any
 // problem throws ContentError with the file, the JSON path and what is wrong.
 namespace GameLoop::content_detail {
+
+using JsonNode = np::JsonNode;
+// A content problem, already worded as the one line the developer sees:
+// "content/customers_old.json: $.customers[3].activities: empty activity list".
+using ContentError = np::JsonError;
+
+// Where things stand in the parlour, in metres from its centre.
+inline constexpr np::NumberRange kPlacementRange{-100.0, 100.0};
+// Customer numbers, counted from 1.
+inline constexpr int kMaxCustomerNumber = 100000;
 
 void LoadTools(const JsonNode& root, const np::TemplateLibrary& templates, ContentDatabase& db);
 void LoadShapes(const JsonNode& root, const np::TemplateLibrary& templates, ContentDatabase& db);
@@ -26,8 +36,6 @@ void LoadLevelGeneration(const JsonNode& root, const np::TemplateLibrary& templa
 
 // Shared value readers.
 const np::ObjectTemplate* ReadTemplate(const JsonNode& node, const np::TemplateLibrary& templates);
-glm::vec3 ReadVec3(const JsonNode& node);
-np::Color ReadColor(const JsonNode& node);
 ToolData* ReadToolRef(const JsonNode& node, const ContentDatabase& db);
 NailShapeData* ReadShapeRef(const JsonNode& node, const ContentDatabase& db);
 StencilDesignDataPerLevel* ReadStencilDesignRef(const JsonNode& node, const ContentDatabase& db);

@@ -60,7 +60,7 @@ bool ContentLoader::Load(const std::string& dir, const np::TemplateLibrary& temp
         for (const auto& [file, read] : kReaders) {
             const std::string label = folder + "/" + std::string(file);
             const std::string path = (std::filesystem::path(dir) / file).string();
-            const nlohmann::json json = content_detail::ReadJsonFile(path, label);
+            const nlohmann::json json = np::ReadJsonFile(path, label);
             read(JsonNode(json, label, "$"), templates, db);
         }
     } catch (const ContentError& e) {

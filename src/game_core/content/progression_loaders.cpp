@@ -26,9 +26,9 @@ void LoadCustomers(const JsonNode& root, const np::TemplateLibrary& templates, C
         const JsonNode& item = items[i];
         item.ExpectObject({"number", "vip", "level", "activities", "shapes", "nailSet", "model", "stencilDesign"});
         const int number = static_cast<int>(i) + 1;  // the position is the customer's number
-        if (auto given = item.OptionalField("number"); given && given->Int() != number)
+        if (auto given = item.OptionalField("number"); given && given->Int(1, kMaxCustomerNumber) != number)
             given->Fail("this is customer " + std::to_string(number) + " (its position in the list), not " +
-                        std::to_string(given->Int()));
+                        std::to_string(given->Int(1, kMaxCustomerNumber)));
 
         auto customer = std::make_unique<CustomerData>();
         customer->assetName = std::to_string(number);
@@ -72,8 +72,8 @@ void LoadSalesDays(const JsonNode& root, ContentDatabase& db) {
         SaleDay day;
         const JsonNode first = item.Field("first");
         const JsonNode last = item.Field("last");
-        day.salesDayFirstCustomerNo = first.Int();
-        day.salesDayLastCustomerNo = last.Int();
+        day.salesDayFirstCustomerNo = first.Int(1, kMaxCustomerNumber);
+        day.salesDayLastCustomerNo = last.Int(1, kMaxCustomerNumber);
         // Days cover consecutive customers without gaps: each starts right after the previous one.
         if (day.salesDayFirstCustomerNo != previousLast + 1)
             first.Fail("the day must start at customer " + std::to_string(previousLast + 1) + ", not " +

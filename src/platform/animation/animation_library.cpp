@@ -1,16 +1,24 @@
 #include "platform/animation/animation_library.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 namespace np {
 
 namespace {
 
-using animation_json::Node;
+using Node = JsonNode;
+
+// Clips last seconds, not hours.
+constexpr NumberRange kClipTimeRange{0.0, 3600.0};
+// What a curve may drive: positions, angles in degrees, scales, blend-shape weights.
+constexpr NumberRange kCurveValueRange{-1.0e6, 1.0e6};
+constexpr NumberRange kTangentRange{-1.0e6, 1.0e6};
+constexpr NumberRange kStateSpeedRange{-100.0, 100.0};
+// Exit times count plays of the state's clip; durations are seconds.
+constexpr NumberRange kExitTimeRange{0.0, 1000.0};
+constexpr NumberRange kTransitionDurationRange{0.0, 60.0};
 
 struct FileContext {
     std::map<std::string, std::string, std::less<>> aliases;  // "Head" -> "Body/Hips/.../Head"
@@ -49,8 +57,8 @@ AnimationCurve ReadKeys(const Node& node, CurveInterpolation interpolation, floa
     for (const Node& key : items) {
         const std::vector<Node> parts = key.Items();
         if (parts.size() != 2 && parts.size() != 4) key.Fail("a key is [time, value] or [time, value, in, out]");
-        const float time = parts[0].Float();
-        const float value = parts[1].Float();
+        const float time = parts[0].Float(kClipTimeRange);
+        const float value = parts[1].Float(kCurveValueRange);
         if (time < 0.0f || time > length + 1e-4f) {
             parts[0].Fail("key time " + std::to_string(time) + " is outside the clip (0 to its length)");
         }
@@ -58,7 +66,7 @@ AnimationCurve ReadKeys(const Node& node, CurveInterpolation interpolation, floa
         previous = time;
         points.push_back({time, value});
         if (parts.size() == 4) {
-            tangents.push_back({true, {parts[2].Float(), parts[3].Float()}});
+            tangents.push_back({true, {parts[2].Float(kTangentRange), parts[3].Float(kTangentRange)}});
         } else {
             tangents.push_back({false, {0.0f, 0.0f}});
         }
@@ -77,8 +85,7 @@ AnimationCurve ReadKeys(const Node& node, CurveInterpolation interpolation, floa
 std::shared_ptr<AnimationClip> ReadClip(const Node& node, const FileContext& context, const AnimationClip* base) {
     auto clip = std::make_shared<AnimationClip>(node.Field("name").NonEmptyString());
     const Node lengthNode = node.Field("length");
-    clip->length = lengthNode.Float();
-    if (!(clip->length > 0.0f)) lengthNode.Fail("the length must be more than 0 seconds");
+    clip->length = lengthNode.Float(Positive(kClipTimeRange.max));
     if (auto loop = node.OptionalField("loop")) clip->looping = loop->Bool();
     if (auto curves = node.OptionalField("curves")) {
         for (const Node& c : curves->Items()) {
@@ -130,7 +137,7 @@ std::shared_ptr<AnimationClip> ReadClip(const Node& node, const FileContext& con
         for (const Node& e : events->Items()) {
             e.ExpectObject({"time", "operation"});
             const Node timeNode = e.Field("time");
-            const float time = timeNode.Float();
+            const float time = timeNode.Float(kClipTimeRange);
             if (time < 0.0f || time > clip->length) timeNode.Fail("the event time is outside the clip (0 to its length)");
             clip->AddEvent(time, e.Field("operation").NonEmptyString());
         }
@@ -190,7 +197,7 @@ std::shared_ptr<AnimatorController> ReadController(
             clip = *found;
         }
         float speed = 1.0f;
-        if (auto speedNode = s.OptionalField("speed")) speed = speedNode->Float();
+        if (auto speedNode = s.OptionalField("speed")) speed = speedNode->Float(kStateSpeedRange);
         try {
             controller->AddState(s.Field("name").NonEmptyString(), std::move(clip), speed);
         } catch (const std::invalid_argument& error) {
@@ -213,8 +220,8 @@ std::shared_ptr<AnimatorController> ReadController(
             if (auto when = t.OptionalField("when")) {
                 for (const Node& w : when->Items()) transitionSpec.when.push_back(w.NonEmptyString());
             }
-            if (auto e = t.OptionalField("exitTime")) transitionSpec.exitTime = e->Float();
-            if (auto d = t.OptionalField("duration")) transitionSpec.duration = d->Float();
+            if (auto e = t.OptionalField("exitTime")) transitionSpec.exitTime = e->Float(kExitTimeRange);
+            if (auto d = t.OptionalField("duration")) transitionSpec.duration = d->Float(kTransitionDurationRange);
             if (auto c = t.OptionalField("canTransitionToSelf")) transitionSpec.canTransitionToSelf = c->Bool();
             const Node from = t.Field("from");
             std::vector<std::string> sources;
@@ -241,12 +248,11 @@ FileContext ReadContext(const Node& root) {
     FileContext context;
     if (auto paths = root.OptionalField("paths")) {
         if (!paths->value().is_object()) paths->FailType("an object of alias: path");
-        for (auto it = paths->value().begin(); it != paths->value().end(); ++it) {
-            const Node entry(*it, paths->file(), paths->path() + "." + it.key());
-            if (it.key().empty() || it.key().find('/') != std::string::npos) entry.Fail("an alias is one plain name");
+        for (const auto& [alias, entry] : paths->Members()) {
+            if (alias.empty() || alias.find('/') != std::string::npos) entry.Fail("an alias is one plain name");
             const std::string target = entry.String();
             if (!target.empty() && target.front() == '@') entry.Fail("an alias cannot name another alias");
-            context.aliases[it.key()] = target;
+            context.aliases[alias] = target;
         }
     }
     return context;
@@ -266,28 +272,14 @@ void AnimationLibrary::LoadFolder(const std::filesystem::path& folder, const std
     std::vector<Document> documents;
     for (const auto& file : files) {
         const std::string fileLabel = label + "/" + file.filename().string();
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw AnimationContentError(fileLabel + ": $: cannot open the file");
-        std::ostringstream text;
-        text << in.rdbuf();
-        try {
-            documents.push_back({fileLabel, nlohmann::json::parse(text.str())});
-        } catch (const nlohmann::json::parse_error& error) {
-            throw AnimationContentError(fileLabel + ": $: malformed JSON: " + error.what());
-        }
+        documents.push_back({fileLabel, ReadJsonFile(file.string(), fileLabel)});
     }
     LoadParsed(documents);
 }
 
 void AnimationLibrary::LoadDocuments(const std::vector<std::pair<std::string, std::string>>& texts) {
     std::vector<Document> documents;
-    for (const auto& [label, text] : texts) {
-        try {
-            documents.push_back({label, nlohmann::json::parse(text)});
-        } catch (const nlohmann::json::parse_error& error) {
-            throw AnimationContentError(label + ": $: malformed JSON: " + error.what());
-        }
-    }
+    for (const auto& [label, text] : texts) documents.push_back({label, ParseJsonText(text, label)});
     LoadParsed(documents);
 }
 

@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
-#include "platform/animation/animation_json_node.h"
 #include "platform/animation/animator_controller.h"
+#include "platform/json/json_node.h"
 
 namespace np {
+
+// A problem in an animation file, already worded as the one line the developer sees:
+// "content/animations/customer_body.json: $.clips[2].curves[0].property: unknown property ...".
+using AnimationContentError = JsonError;
 
 // The authored clips and controllers, read from JSON files (format: content/animations/README.md).
 //

@@ -117,10 +117,10 @@ void PhysicsWorld::Impl::Step(float dt) {
     for (Rigidbody* b : bodies) {
         BodyState& s = PhysicsAccess::State(*b);
         if (!s.rigid) continue;
-        const bool moved = s.hasMoveTarget || (!b->isKinematic() && s.rigid->isActive());
+        const bool bodyMoved = s.hasMoveTarget || (!b->isKinematic() && s.rigid->isActive());
         s.hasMoveTarget = false;
         s.moveRotation = false;
-        if (!moved) continue;
+        if (!bodyMoved) continue;
         const btTransform& t = s.rigid->getWorldTransform();
         Transform& transform = b->transform();
         transform.SetPositionAndRotation(ToGlm(t.getOrigin()), glm::normalize(ToGlm(t.getRotation())));

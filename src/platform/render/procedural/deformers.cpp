@@ -39,36 +39,36 @@ Deformer ParseDeformer(ParamReader& r) {
     const std::string type = r.String("type", "translate");
     if (type == "translate") {
         d.kind = Deformer::Kind::Translate;
-        d.offset = r.Vec3("offset", d.offset);
+        d.offset = r.Vec3("offset", d.offset, kOffsetRange);
     } else if (type == "scale") {
         d.kind = Deformer::Kind::Scale;
-        d.factor = r.Vec3("factor", d.factor);
-        d.pivot = r.Vec3("pivot", d.pivot);
+        d.factor = r.Vec3("factor", d.factor, kScaleRange);
+        d.pivot = r.Vec3("pivot", d.pivot, kOffsetRange);
     } else if (type == "rotate") {
         d.kind = Deformer::Kind::Rotate;
-        d.axis = r.Vec3("axis", d.axis);
+        d.axis = r.Vec3("axis", d.axis, kFactorRange);
         if (glm::length(d.axis) < 1e-6f) r.Fail("axis", "must not be zero");
-        d.angle = r.Float("angle", 0.0f);
-        d.pivot = r.Vec3("pivot", d.pivot);
+        d.angle = r.Float("angle", 0.0f, kAngleRange);
+        d.pivot = r.Vec3("pivot", d.pivot, kOffsetRange);
     } else {
         r.Fail("type", "unknown deformer \"" + type + "\" (known: translate, scale, rotate)");
     }
     if (auto sphere = r.Raw("sphere")) {
         ParamReader s(*sphere, r.file(), JsonPathKey(r.path(), "sphere"));
         d.sphere = true;
-        d.sphereCenter = s.Vec3("center", glm::vec3(0.0f));
-        d.sphereRadius = s.PositiveFloat("radius", 1.0f);
+        d.sphereCenter = s.Vec3("center", glm::vec3(0.0f), kOffsetRange);
+        d.sphereRadius = s.Float("radius", 1.0f, kPositiveSize);
         s.Finish();
     }
     if (auto ramp = r.Raw("ramp")) {
         ParamReader s(*ramp, r.file(), JsonPathKey(r.path(), "ramp"));
         d.ramp = true;
-        d.rampAxis = s.Vec3("axis", d.rampAxis);
+        d.rampAxis = s.Vec3("axis", d.rampAxis, kFactorRange);
         if (glm::length(d.rampAxis) < 1e-6f) s.Fail("axis", "must not be zero");
         d.rampAxis = glm::normalize(d.rampAxis);
-        d.rampFrom = s.Float("from", 0.0f);
-        d.rampTo = s.Float("to", 1.0f);
-        d.power = s.PositiveFloat("power", 1.0f);
+        d.rampFrom = s.Float("from", 0.0f, kOffsetRange);
+        d.rampTo = s.Float("to", 1.0f, kOffsetRange);
+        d.power = s.Float("power", 1.0f, Positive(1000.0));
         s.Finish();
     }
     d.subMesh = r.Int("submesh", -1, -1, 63);
@@ -107,10 +107,10 @@ std::vector<glm::vec3> DeformedPositions(const Mesh& mesh, const std::vector<Def
 
 Occluder ParseOccluder(ParamReader& r) {
     Occluder o;
-    o.center = r.Vec3("center", o.center);
-    o.radius = r.Vec3("radius", o.radius);
+    o.center = r.Vec3("center", o.center, kOffsetRange);
+    o.radius = r.Vec3("radius", o.radius, kSizeRange);
     if (o.radius.x <= 0 || o.radius.y <= 0 || o.radius.z <= 0) r.Fail("radius", "must be greater than 0");
-    o.strength = std::clamp(r.Float("strength", o.strength), 0.0f, 1.0f);
+    o.strength = std::clamp(r.Float("strength", o.strength, kUnitRange), 0.0f, 1.0f);
     r.Finish();
     return o;
 }

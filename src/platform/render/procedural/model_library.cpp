@@ -30,17 +30,6 @@ std::string ReadText(const std::string& fullPath, const std::string& label) {
     return text;
 }
 
-nlohmann::json ParseJson(const std::string& text, const std::string& label) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string reason = e.what();
-        if (auto tag = reason.find("] "); reason.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
-            reason.erase(0, tag + 2);
-        throw RecipeError(label + ": $: malformed JSON: " + reason);
-    }
-}
-
 // Marks every part (and material) of a model with where it was written, so messages about
 // inherited parts name the file and path of their author.
 void Annotate(nlohmann::json& part, const std::string& file, const std::string& path) {
@@ -70,6 +59,29 @@ std::string Where(const nlohmann::json& v, const std::string& fallbackFile, cons
     return file + ": " + path;
 }
 
+// The game's own pictures are about 1.5 million pixels; a few lines of recipe could otherwise
+// ask for gigabytes of them.
+constexpr long long kMaxTexturePixels = 32'000'000;
+
+// The pixels a texture entry asks for; a size that is no size is reported by its generator.
+long long TexturePixels(const nlohmann::json& texture) {
+    const auto dimension = [&](const char* key, long long fallback) {
+        auto it = texture.find(key);
+        if (it == texture.end() || !it->is_number_integer()) return fallback;
+        return std::clamp<long long>(it->get<long long>(), 0, 2048);
+    };
+    const long long width = dimension("size", 256);
+    return width * dimension("height", width);
+}
+
+// Whether `part` is a part called `name`; a name that is not a text is reported when the part
+// itself is read.
+bool IsPartNamed(const nlohmann::json& part, const std::string& name) {
+    if (!part.is_object()) return false;
+    auto it = part.find("name");
+    return it != part.end() && it->is_string() && it->get_ref<const std::string&>() == name;
+}
+
 // The part at "A/B/C" below `root` (by name among children).
 nlohmann::json* FindPart(nlohmann::json& root, const std::string& path, std::string* missing) {
     nlohmann::json* at = &root;
@@ -81,7 +93,7 @@ nlohmann::json* FindPart(nlohmann::json& root, const std::string& path, std::str
         nlohmann::json* next = nullptr;
         if (auto it = at->find("children"); it != at->end() && it->is_array())
             for (auto& child : *it)
-                if (child.is_object() && child.value("name", "") == name) next = &child;
+                if (IsPartNamed(child, name)) next = &child;
         if (!next) {
             *missing = name;
             return nullptr;
@@ -99,7 +111,7 @@ public:
     explicit ModelLoader(TextureLibrary& textures) : textures_(textures) {}
 
     void ReadFile(const std::string& text, const std::string& label) {
-        nlohmann::json root = ParseJson(text, label);
+        nlohmann::json root = ParseJsonText(text, label);
         ParamReader top(root, label, "$");
         for (const char* key : {"textures", "materials", "palettes", "poses", "models"}) {
             auto section = top.Raw(key);
@@ -125,9 +137,16 @@ public:
         // generators share nothing); the rest are checked with a tiny version and made when a
         // material first needs them.
         std::vector<std::pair<std::string, std::future<std::shared_ptr<const Texture>>>> preloads;
+        long long pixels = 0;
+        for (const auto& [name, src] : textures_src_) {
+            if (!src.value.is_object()) throw RecipeError(src.file + ": " + src.path + ": expected a texture (an object)");
+            pixels += TexturePixels(src.value);
+            if (pixels > kMaxTexturePixels)
+                throw RecipeError(src.file + ": " + src.path + ": the textures of the recipes would take more than " +
+                                  std::to_string(kMaxTexturePixels / 1000000) + " million pixels");
+        }
         for (auto& [name, src] : textures_src_) {
             knownTextures_.insert(name);
-            if (!src.value.is_object()) throw RecipeError(src.file + ": " + src.path + ": expected a texture (an object)");
             nlohmann::json params = src.value;
             bool preload = false;
             if (auto it = params.find("preload"); it != params.end()) {
@@ -154,13 +173,10 @@ public:
             generated.push_back(made);
         }
         for (auto& [name, src] : palettes_src_) {
+            const JsonNode list(src.value, src.file, src.path);
+            if (!src.value.is_array() || src.value.empty()) list.FailType("a list of colours");
             std::vector<Color> colors;
-            if (!src.value.is_array() || src.value.empty()) throw RecipeError(src.file + ": " + src.path + ": expected a list of colours");
-            for (std::size_t i = 0; i < src.value.size(); ++i) {
-                Color c;
-                if (!ParseColor(src.value[i], &c)) throw RecipeError(src.file + ": " + JsonPathIndex(src.path, i) + ": expected a colour");
-                colors.push_back(c);
-            }
+            for (const JsonNode& item : list.Items()) colors.push_back(item.ColorValue());
             palettes[name] = colors;
         }
         materials["Default"] = MaterialRecipe{"Default"};
@@ -233,9 +249,18 @@ private:
         if (!models_src_.count(parentName))
             throw RecipeError(src.file + ": " + JsonPathKey(src.path, "extends") + ": unknown model \"" + parentName + "\"");
         nlohmann::json result = Effective(parentName, visiting);
+        const Source& base = models_src_.at(parentName);
+        // What this model adds to must be of the kind it adds to in the base as well.
+        const auto expectInBase = [&](nlohmann::json& member, const std::string& where, bool list) -> nlohmann::json& {
+            if (!member.is_null() && (list ? !member.is_array() : !member.is_object()))
+                throw RecipeError(where + (list ? ": expected a list of parts" : ": expected an object") + " (\"" + name +
+                                  "\" adds to it)");
+            return member;
+        };
         const nlohmann::json& own = src.value;
         for (const char* merged : {"vars", "materials"}) {
             if (auto it = own.find(merged); it != own.end()) {
+                expectInBase(result[merged], base.file + ": " + JsonPathKey(base.path, merged), false);
                 if (!it->is_object()) throw RecipeError(src.file + ": " + JsonPathKey(src.path, merged) + ": expected an object");
                 for (const auto& [k, v] : it->items()) result[merged][k] = v;
             }
@@ -251,10 +276,10 @@ private:
                 nlohmann::json* parent = slash == std::string::npos ? &result : FindPart(result, path.substr(0, slash), &missing);
                 const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
                 bool removed = false;
-                if (parent && parent->contains("children")) {
+                if (parent && parent->contains("children") && (*parent)["children"].is_array()) {
                     auto& kids = (*parent)["children"];
                     for (std::size_t k = 0; k < kids.size(); ++k)
-                        if (kids[k].value("name", "") == leaf) {
+                        if (IsPartNamed(kids[k], leaf)) {
                             kids.erase(k);
                             removed = true;
                             break;
@@ -271,6 +296,9 @@ private:
                 if (!target)
                     throw RecipeError(Where(part, src.file, src.path) + ": no part \"" + missing + "\" on the way to \"" + path +
                                       "\" in \"" + parentName + "\"");
+                if (!part.is_object())
+                    throw RecipeError(src.file + ": " + JsonPathKey(JsonPathKey(src.path, "replace"), path) +
+                                      ": expected a part (an object)");
                 nlohmann::json replacement = part;
                 if (!replacement.contains("name") && target->contains("name")) replacement["name"] = (*target)["name"];
                 *target = replacement;
@@ -284,13 +312,15 @@ private:
                 const std::string where = src.file + ": " + JsonPathKey(JsonPathKey(src.path, "attach"), path);
                 if (!target) throw RecipeError(where + ": no part \"" + missing + "\" in \"" + parentName + "\"");
                 if (!parts.is_array()) throw RecipeError(where + ": expected a list of parts");
-                for (const auto& p : parts) (*target)["children"].push_back(p);
+                auto& children = expectInBase((*target)["children"], Where(*target, base.file, base.path) + ".children", true);
+                for (const auto& p : parts) children.push_back(p);
             }
         }
         for (const auto& [k, v] : own.items()) {
             if (k == "extends" || k == "vars" || k == "materials" || k == "remove" || k == "replace" || k == "attach") continue;
             if (k == "children") {
-                for (const auto& child : v) result["children"].push_back(child);
+                auto& children = expectInBase(result["children"], base.file + ": " + JsonPathKey(base.path, "children"), true);
+                for (const auto& child : v) children.push_back(child);
                 continue;
             }
             result[k] = v;
@@ -328,19 +358,14 @@ std::map<std::string, std::shared_ptr<const LoadedRecipes>>& LoadCache() {
 
 bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures, std::string* error) {
     namespace fs = std::filesystem;
-    models_.clear();
-    materials_.clear();
-    palettes_.clear();
-    lazyTextures_.clear();
-    textures_ = &textures;
     const fs::path dir(contentDir);
     std::string folder = dir.filename().string();
     if (folder.empty()) folder = dir.parent_path().filename().string();
+    std::vector<std::pair<std::string, std::string>> files;  // label, text
+    std::string key;
     try {
         std::error_code ec;
         if (!fs::is_directory(dir / "models", ec)) throw RecipeError(folder + "/models: folder not found");
-        std::vector<std::pair<std::string, std::string>> files;  // label, text
-        std::string key;
         for (const char* sub : {"models", "scenes"}) {
             if (!fs::is_directory(dir / sub, ec)) continue;
             std::vector<fs::path> paths;
@@ -353,10 +378,30 @@ bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures,
                 key += label + '\n' + std::to_string(files.back().second.size()) + '\n' + files.back().second;
             }
         }
+    } catch (const RecipeError& e) {
+        Clear();
+        if (error) *error = e.what();
+        return false;
+    }
+    return LoadFiles(files, key, textures, error);
+}
+
+void ModelLibrary::Clear() {
+    models_.clear();
+    materials_.clear();
+    palettes_.clear();
+    lazyTextures_.clear();
+}
+
+bool ModelLibrary::LoadFiles(const std::vector<std::pair<std::string, std::string>>& files, const std::string& cacheKey,
+                             TextureLibrary& textures, std::string* error) {
+    Clear();
+    textures_ = &textures;
+    try {
         std::shared_ptr<const LoadedRecipes> loaded;
-        {
+        if (!cacheKey.empty()) {
             std::lock_guard<std::mutex> lock(LoadCacheMutex());
-            auto it = LoadCache().find(key);
+            auto it = LoadCache().find(cacheKey);
             if (it != LoadCache().end()) loaded = it->second;
         }
         if (loaded) {
@@ -366,8 +411,10 @@ bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures,
             ModelLoader loader(textures);
             for (const auto& [label, text] : files) loader.ReadFile(text, label);
             loader.Finish(fresh->models, fresh->materials, fresh->palettes, fresh->textures, fresh->lazyTextures);
-            std::lock_guard<std::mutex> lock(LoadCacheMutex());
-            LoadCache()[key] = fresh;
+            if (!cacheKey.empty()) {
+                std::lock_guard<std::mutex> lock(LoadCacheMutex());
+                LoadCache()[cacheKey] = fresh;
+            }
             loaded = fresh;
         }
         models_ = loaded->models;
@@ -375,13 +422,16 @@ bool ModelLibrary::Load(const std::string& contentDir, TextureLibrary& textures,
         palettes_ = loaded->palettes;
         lazyTextures_ = loaded->lazyTextures;
     } catch (const RecipeError& e) {
-        models_.clear();
-        materials_.clear();
-        palettes_.clear();
+        Clear();
         if (error) *error = e.what();
         return false;
     }
     return true;
+}
+
+bool ModelLibrary::LoadDocuments(const std::vector<std::pair<std::string, std::string>>& files, TextureLibrary& textures,
+                                 std::string* error) {
+    return LoadFiles(files, std::string(), textures, error);
 }
 
 const ModelRecipe* ModelLibrary::Find(const std::string& name) const {

@@ -134,6 +134,10 @@ public:
     // problem returns false with one line in *error naming the file (as "<folder>/models/x.json"),
     // the JSON path and the problem; the library is left empty then.
     bool Load(const std::string& contentDir, TextureLibrary& textures, std::string* error);
+    // The same for files in memory, (label, JSON text) pairs, read afresh every time: unlike
+    // Load() nothing is kept for the next call with the same texts.
+    bool LoadDocuments(const std::vector<std::pair<std::string, std::string>>& files, TextureLibrary& textures,
+                       std::string* error);
 
     const ModelRecipe* Find(const std::string& name) const;
     bool Contains(const std::string& name) const { return Find(name) != nullptr; }
@@ -152,6 +156,11 @@ public:
     static PartMesh AssembleMesh(const PartRecipe& part);
 
 private:
+    void Clear();
+    // Parses the files, or takes what an earlier load with the same `cacheKey` parsed; an empty
+    // key always parses and keeps nothing.
+    bool LoadFiles(const std::vector<std::pair<std::string, std::string>>& files, const std::string& cacheKey,
+                   TextureLibrary& textures, std::string* error);
     std::shared_ptr<Material> MakeMaterial(const MaterialRecipe& recipe) const;
     // Generates a not-yet-needed texture into the library the first time a material uses it.
     void EnsureTexture(const std::string& name) const;

@@ -19,8 +19,8 @@ NailAtlas ReadAtlas(ParamReader& p, int textureSize) {
     NailAtlas a;
     a.columns = p.Int("columns", a.columns, 1, 16);
     a.rows = p.Int("rows", a.rows, 1, 16);
-    a.texelsPerUnit = p.PositiveFloat("texelsPerUnit", a.texelsPerUnit);
-    a.margin = p.Float("margin", a.margin);
+    a.texelsPerUnit = p.Float("texelsPerUnit", a.texelsPerUnit, Positive(100000.0));
+    a.margin = p.Float("margin", a.margin, kSizeRange);
     a.textureSize = textureSize;
     return a;
 }
@@ -72,8 +72,8 @@ void GenerateNailWornTexture(Texture& texture, ParamReader& p) {
     const Color base = p.ColorValue("color", {0.99f, 0.95f, 0.93f, 1});
     const Color lunula = p.ColorValue("lunula", {1.0f, 0.99f, 0.98f, 1});
     const Color polish = p.ColorValue("polish", {0.78f, 0.12f, 0.28f, 1});
-    const float wear = p.Float("wear", 0.5f);          // 0 fresh .. 1 mostly gone
-    const float wearFrom = p.Float("wearFrom", 0.18f);  // t where the wear starts to climb
+    const float wear = p.Float("wear", 0.5f, kUnitRange);          // 0 fresh .. 1 mostly gone
+    const float wearFrom = p.Float("wearFrom", 0.18f, kUnitRange);  // t where the wear starts to climb
     const auto seed = static_cast<std::uint32_t>(p.Int("seed", 1, 0, 1 << 30));
     texture.wrap = Texture::Wrap::Clamp;
     FillTexture(texture, [&](float u, float v, int, int) {
@@ -103,7 +103,7 @@ void GenerateMarkingTexture(Texture& texture, ParamReader& p) {
     const Color line = p.ColorValue("color", {1, 1, 1, 1});
     const Color outline = p.ColorValue("outline", {0.55f, 0.2f, 0.35f, 1});
     const Color removeTint = p.ColorValue("removeTint", {1.0f, 0.45f, 0.55f, 0.28f});
-    const float width = p.Float("width", 0.035f);  // of the line, in v
+    const float width = p.Float("width", 0.035f, kSizeRange);  // of the line, in v
     const int dashes = p.Int("dashes", 7, 1, 64);
     texture.wrap = Texture::Wrap::Clamp;
     FillTexture(texture, [&](float u, float v, int, int) {
@@ -126,9 +126,9 @@ void GenerateStencilSheetTexture(Texture& texture, ParamReader& p) {
     const Color sheet = p.ColorValue("color", {0.98f, 0.97f, 1.0f, 1});
     const Color pattern = p.ColorValue("pattern", {0.86f, 0.93f, 0.98f, 1});
     const Color rimColor = p.ColorValue("rim", {0.6f, 0.62f, 0.75f, 1});
-    const glm::vec2 size = p.Vec2("sheet", {0.46f, 0.62f});   // world size the texture spans
-    const glm::vec2 origin = p.Vec2("origin", {-0.23f, -0.1f});  // world (x, t) of uv (0, 0)
-    const float corner = p.Float("corner", 0.08f);
+    const glm::vec2 size = p.Vec2("sheet", {0.46f, 0.62f}, kSizeRange);   // world size the texture spans
+    const glm::vec2 origin = p.Vec2("origin", {-0.23f, -0.1f}, kOffsetRange);  // world (x, t) of uv (0, 0)
+    const float corner = p.Float("corner", 0.08f, kSizeRange);
     std::vector<MotifPlacement> motifs;
     if (auto raw = p.Raw("motifs")) {
         if (!raw->is_array() || raw->empty()) p.Fail("motifs", "expected a list of motifs");
@@ -137,9 +137,9 @@ void GenerateStencilSheetTexture(Texture& texture, ParamReader& p) {
             MotifPlacement placement;
             placement.motif = m.String("motif", "circle");
             if (!IsMotif(placement.motif)) m.Fail("motif", "unknown motif \"" + placement.motif + "\"");
-            placement.center = m.Vec2("center", {0.0f, 0.2f});
-            placement.radius = m.PositiveFloat("radius", 0.1f);
-            placement.rotation = m.Float("rotation", 0.0f);
+            placement.center = m.Vec2("center", {0.0f, 0.2f}, kOffsetRange);
+            placement.radius = m.Float("radius", 0.1f, kPositiveSize);
+            placement.rotation = m.Float("rotation", 0.0f, kAngleRange);
             m.Finish();
             motifs.push_back(placement);
         }

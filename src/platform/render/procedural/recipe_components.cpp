@@ -8,11 +8,11 @@ LightRecipe ParseLight(ParamReader& l) {
     if (type != "point" && type != "directional") l.Fail("type", "expected \"point\" or \"directional\"");
     lr.directional = type == "directional";
     lr.color = l.ColorValue("color", lr.color);
-    lr.intensity = l.Float("intensity", lr.intensity);
-    lr.range = l.PositiveFloat("range", lr.range);
+    lr.intensity = l.Float("intensity", lr.intensity, NumberRange{0.0, 100.0});
+    lr.range = l.Float("range", lr.range, kPositiveSize);
     lr.shadows = l.Bool("shadows", lr.shadows);
-    lr.shadowStrength = l.Float("shadowStrength", lr.shadowStrength);
-    lr.shadowSoftness = l.Float("shadowSoftness", lr.shadowSoftness);
+    lr.shadowStrength = l.Float("shadowStrength", lr.shadowStrength, kUnitRange);
+    lr.shadowSoftness = l.Float("shadowSoftness", lr.shadowSoftness, NumberRange{0.0, 100.0});
     lr.enabled = l.Bool("enabled", lr.enabled);
     l.Finish();
     return lr;
@@ -21,12 +21,12 @@ LightRecipe ParseLight(ParamReader& l) {
 CameraRecipe ParseCamera(ParamReader& c) {
     CameraRecipe cr;
     cr.orthographic = c.Bool("orthographic", cr.orthographic);
-    cr.size = c.PositiveFloat("size", cr.size);
-    cr.fieldOfView = c.PositiveFloat("fov", cr.fieldOfView);
-    cr.nearPlane = c.PositiveFloat("near", cr.nearPlane);
-    cr.farPlane = c.PositiveFloat("far", cr.farPlane);
-    cr.depth = c.Float("depth", cr.depth);
-    const std::vector<float> vp = c.Floats("viewport", {0, 0, 1, 1});
+    cr.size = c.Float("size", cr.size, kPositiveSize);
+    cr.fieldOfView = c.Float("fov", cr.fieldOfView, Positive(179.0));
+    cr.nearPlane = c.Float("near", cr.nearPlane, kPositiveSize);
+    cr.farPlane = c.Float("far", cr.farPlane, kPositiveSize);
+    cr.depth = c.Float("depth", cr.depth, NumberRange{-100.0, 100.0});
+    const std::vector<float> vp = c.Floats("viewport", {0, 0, 1, 1}, kUnitRange);
     if (vp.size() != 4) c.Fail("viewport", "expected [x, y, width, height]");
     cr.viewport = {vp[0], vp[1], vp[2], vp[3]};
     cr.background = c.ColorValue("background", cr.background);
@@ -40,7 +40,7 @@ EnvironmentRecipe ParseEnvironment(ParamReader& e) {
     EnvironmentRecipe er;
     er.sky = e.ColorValue("sky", er.sky);
     er.ground = e.ColorValue("ground", er.ground);
-    er.ambient = e.Float("ambient", er.ambient);
+    er.ambient = e.Float("ambient", er.ambient, kUnitRange);
     er.rim = e.ColorValue("rim", er.rim);
     e.Finish();
     return er;

@@ -12,6 +12,11 @@ namespace np {
 
 namespace {
 
+// A model is a few hundred parts; arrays of arrays could ask for millions, and with them all
+// the memory there is.
+constexpr int kMaxPartsPerModel = 10000;
+constexpr int kMaxPiecesPerModel = 100000;
+
 // Keys a model's root may hold besides a part's.
 constexpr const char* kModelOnlyKeys[] = {"extends", "replace", "attach", "remove", "poses"};
 
@@ -63,6 +68,8 @@ private:
 
     RecipeContext& ctx_;
     std::vector<std::unique_ptr<RecipeVars>> scopes_;
+    int parts_ = 0;
+    int pieces_ = 0;
 };
 
 std::string PartParser::MaterialName(const nlohmann::json& value, const std::string& file, const std::string& path) {
@@ -81,20 +88,17 @@ std::string PartParser::MaterialName(const nlohmann::json& value, const std::str
 }
 
 std::vector<Color> PartParser::PaletteOf(ParamReader& r, std::string_view key) {
-    auto raw = r.Raw(key);
-    if (!raw) return {};
-    if (raw->is_string()) {
-        auto it = ctx_.palettes->find(raw->get<std::string>());
-        if (it == ctx_.palettes->end()) r.Fail(key, "unknown palette \"" + raw->get<std::string>() + "\"");
+    auto field = r.Node(key);
+    if (!field) return {};
+    if (field->value().is_string()) {
+        const std::string name = field->String();
+        auto it = ctx_.palettes->find(name);
+        if (it == ctx_.palettes->end()) field->Fail("unknown palette \"" + name + "\"");
         return it->second;
     }
+    if (!field->value().is_array() || field->value().empty()) field->FailType("a palette name or a list of colours");
     std::vector<Color> colors;
-    if (!raw->is_array() || raw->empty()) r.Fail(key, "expected a palette name or a list of colours");
-    for (const auto& c : *raw) {
-        Color color;
-        if (!ParseColor(c, &color)) r.Fail(key, "expected a palette name or a list of colours");
-        colors.push_back(color);
-    }
+    for (const JsonNode& item : field->Items()) colors.push_back(item.ColorValue());
     return colors;
 }
 
@@ -130,24 +134,28 @@ void PartParser::Pieces(ParamReader& owner, const nlohmann::json& piece, const s
     }
     const Color c = r.ColorValue("color", Color::White());
     base.color = glm::vec4(c.r, c.g, c.b, c.a) * inst.color;
-    base.uvScale = r.Vec2("uvScale", base.uvScale);
-    base.uvOffset = r.Vec2("uvOffset", base.uvOffset);
-    const glm::vec3 position = r.Vec3("position", glm::vec3(0.0f));
-    const glm::quat rotation = QuaternionFromEuler(r.Vec3("rotation", glm::vec3(0.0f)));
-    const glm::vec3 scale = r.Vec3("scale", glm::vec3(1.0f));
+    base.uvScale = r.Vec2("uvScale", base.uvScale, kScaleRange);
+    base.uvOffset = r.Vec2("uvOffset", base.uvOffset, kOffsetRange);
+    const glm::vec3 position = r.Vec3("position", glm::vec3(0.0f), kOffsetRange);
+    const glm::quat rotation = QuaternionFromEuler(r.Vec3("rotation", glm::vec3(0.0f), kAngleRange));
+    const glm::vec3 scale = r.Vec3("scale", glm::vec3(1.0f), kScaleRange);
     int count = 1;
     glm::vec3 step(0.0f), turn(0.0f);
     std::vector<Color> colors;
     if (auto array = r.Raw("array")) {
         ParamReader a(*array, file, JsonPathKey(path, "array"));
         count = a.Int("count", 1, 1, 4096);
-        step = a.Vec3("offset", step);
-        turn = a.Vec3("rotation", turn);
+        step = a.Vec3("offset", step, kOffsetRange);
+        turn = a.Vec3("rotation", turn, kAngleRange);
         colors = PaletteOf(a, "colors");
         a.Finish();
     }
     r.Finish();
     (void)owner;
+    pieces_ += count;
+    if (pieces_ > kMaxPiecesPerModel)
+        throw RecipeError(file + ": " + path + ": the model has more than " + std::to_string(kMaxPiecesPerModel) +
+                          " shapes");
     for (int i = 0; i < count; ++i) {
         MeshPiece p = base;
         if (!colors.empty()) {
@@ -197,8 +205,8 @@ std::vector<PartRecipe> PartParser::Instances(const nlohmann::json& raw, const R
         const nlohmann::json array = SubstituteVars(raw["array"], scope, file, JsonPathKey(path, "array"));
         ParamReader a(array, file, JsonPathKey(path, "array"));
         const int count = a.Int("count", 1, 1, 4096);
-        const glm::vec3 step = a.Vec3("offset", glm::vec3(0.0f));
-        const glm::vec3 turn = a.Vec3("rotation", glm::vec3(0.0f));
+        const glm::vec3 step = a.Vec3("offset", glm::vec3(0.0f), kOffsetRange);
+        const glm::vec3 turn = a.Vec3("rotation", glm::vec3(0.0f), kAngleRange);
         const std::vector<Color> colors = PaletteOf(a, "colors");
         std::vector<std::string> materials;
         if (auto m = a.Raw("materials")) {
@@ -257,6 +265,8 @@ PartRecipe PartParser::Part(const nlohmann::json& raw, const Instance& inst, con
     if (isRoot)
         for (const char* key : kModelOnlyKeys) r.Raw(key);
 
+    if (++parts_ > kMaxPartsPerModel)
+        throw RecipeError(file + ": " + path + ": the model has more than " + std::to_string(kMaxPartsPerModel) + " parts");
     PartRecipe part;
     part.file = file;
     part.path = path;
@@ -265,9 +275,9 @@ PartRecipe PartParser::Part(const nlohmann::json& raw, const Instance& inst, con
     if (inst.name.size() > 1 && inst.name[0] == '#') {
         if (part.name.find("${i}") == std::string::npos) part.name += inst.name.substr(1);
     }
-    glm::vec3 position = r.Vec3("position", glm::vec3(0.0f));
-    glm::quat rotation = QuaternionFromEuler(r.Vec3("rotation", glm::vec3(0.0f)));
-    const glm::vec3 scale = r.Vec3("scale", glm::vec3(1.0f));
+    glm::vec3 position = r.Vec3("position", glm::vec3(0.0f), kOffsetRange);
+    glm::quat rotation = QuaternionFromEuler(r.Vec3("rotation", glm::vec3(0.0f), kAngleRange));
+    const glm::vec3 scale = r.Vec3("scale", glm::vec3(1.0f), kScaleRange);
     if (isRoot && (r.Has("position") || r.Has("rotation"))) r.FailHere("a model's root takes its pose from where it is created");
     part.position = inst.position + inst.rotation * (inst.scale * position);
     part.rotation = inst.rotation * rotation;
@@ -442,10 +452,10 @@ MaterialRecipe ParseMaterial(const std::string& name, ParamReader& r, const std:
     m.texture = r.String("texture", "");
     if (!m.texture.empty() && knownTextures && !knownTextures->count(m.texture))
         r.Fail("texture", "unknown texture \"" + m.texture + "\"");
-    m.gloss = r.Float("gloss", m.gloss);
-    m.paintGloss = r.Float("paintGloss", m.paintGloss);
-    m.wrap = r.Float("wrap", m.wrap);
-    m.rim = r.Float("rim", m.rim);
+    m.gloss = r.Float("gloss", m.gloss, kUnitRange);
+    m.paintGloss = r.Float("paintGloss", m.paintGloss, kUnitRange);
+    m.wrap = r.Float("wrap", m.wrap, kUnitRange);
+    m.rim = r.Float("rim", m.rim, kUnitRange);
     m.emission = r.ColorValue("emission", m.emission);
     m.alphaBlend = r.Bool("alphaBlend", m.alphaBlend);
     m.doubleSided = r.Bool("doubleSided", m.doubleSided);
@@ -457,9 +467,9 @@ PoseRecipe ParsePose(ParamReader& r) {
     PoseRecipe p;
     p.name = r.String("name", "");
     if (p.name.empty()) r.Fail("name", "missing field");
-    p.position = r.Vec3("position", p.position);
-    p.rotation = QuaternionFromEuler(r.Vec3("rotation", glm::vec3(0.0f)));
-    p.scale = r.Vec3("scale", p.scale);
+    p.position = r.Vec3("position", p.position, kOffsetRange);
+    p.rotation = QuaternionFromEuler(r.Vec3("rotation", glm::vec3(0.0f), kAngleRange));
+    p.scale = r.Vec3("scale", p.scale, kScaleRange);
     if (auto vars = r.Raw("vars")) {
         if (!vars->is_object()) r.Fail("vars", "expected {name: value}");
         p.vars = *vars;

@@ -30,16 +30,16 @@ int Steps(ParamReader& r, const char* key, int fallback, int min, int max) {
 ShapeBuild Ellipsoid(ParamReader& r, bool sphere) {
     EllipsoidParams p;
     if (sphere) {
-        p.radii = glm::vec3(r.PositiveFloat("radius", 0.5f));
+        p.radii = glm::vec3(r.Float("radius", 0.5f, kPositiveSize));
     } else {
-        if (r.Has("size")) p.radii = r.Vec3("size", glm::vec3(1.0f)) * 0.5f;
-        else p.radii = r.Vec3("radii", glm::vec3(0.5f));
+        if (r.Has("size")) p.radii = r.Vec3("size", glm::vec3(1.0f), kSizeRange) * 0.5f;
+        else p.radii = r.Vec3("radii", glm::vec3(0.5f), kSizeRange);
         if (p.radii.x <= 0 || p.radii.y <= 0 || p.radii.z <= 0) r.FailHere("radii must be greater than 0");
     }
     p.segments = Segments(r, "segments", p.segments);
     p.rings = r.Divisions("rings", p.rings, 2, 256, kLatitudeFloor);
-    p.latitude = r.Vec2("latitude", p.latitude);
-    p.longitude = r.Vec2("longitude", p.longitude);
+    p.latitude = r.Vec2("latitude", p.latitude, kAngleRange);
+    p.longitude = r.Vec2("longitude", p.longitude, kAngleRange);
     return {[p] { return MakeEllipsoid(p); }};
 }
 ShapeBuild Sphere(ParamReader& r) { return Ellipsoid(r, true); }
@@ -47,8 +47,8 @@ ShapeBuild EllipsoidShape(ParamReader& r) { return Ellipsoid(r, false); }
 
 ShapeBuild Capsule(ParamReader& r) {
     CapsuleParams p;
-    p.radius = r.PositiveFloat("radius", p.radius);
-    p.height = r.Float("height", p.height);
+    p.radius = r.Float("radius", p.radius, kPositiveSize);
+    p.height = r.Float("height", p.height, kOffsetRange);
     p.segments = Segments(r, "segments", p.segments);
     p.rings = r.Divisions("rings", p.rings, 2, 64, kLatitudeFloor);
     return {[p] { return MakeCapsule(p); }};
@@ -56,10 +56,10 @@ ShapeBuild Capsule(ParamReader& r) {
 
 ShapeBuild Frustum(ParamReader& r, bool cone) {
     FrustumParams p;
-    p.radiusBottom = r.Float("radius", p.radiusBottom);
-    p.radiusTop = r.Float("radiusTop", cone ? 0.0f : p.radiusBottom);
-    p.height = r.PositiveFloat("height", p.height);
-    p.round = r.Float("round", p.round);
+    p.radiusBottom = r.Float("radius", p.radiusBottom, kSizeRange);
+    p.radiusTop = r.Float("radiusTop", cone ? 0.0f : p.radiusBottom, kSizeRange);
+    p.height = r.Float("height", p.height, kPositiveSize);
+    p.round = r.Float("round", p.round, kSizeRange);
     p.segments = Segments(r, "segments", p.segments);
     p.roundSteps = Steps(r, "steps", p.roundSteps, 1, 32);
     const std::string caps = r.String("caps", "both");
@@ -74,38 +74,38 @@ ShapeBuild Cone(ParamReader& r) { return Frustum(r, true); }
 
 ShapeBuild RoundedBox(ParamReader& r) {
     RoundedBoxParams p;
-    p.size = r.Vec3("size", p.size);
-    p.radius = r.Float("radius", p.radius);
+    p.size = r.Vec3("size", p.size, kSizeRange);
+    p.radius = r.Float("radius", p.radius, kSizeRange);
     p.roundSteps = r.Int("steps", p.roundSteps, 1, 16);
     return {[p] { return MakeRoundedBox(p); }};
 }
 
 ShapeBuild Torus(ParamReader& r) {
     TorusParams p;
-    p.majorRadius = r.PositiveFloat("radius", p.majorRadius);
-    p.minorRadius = r.PositiveFloat("tube", p.minorRadius);
+    p.majorRadius = r.Float("radius", p.majorRadius, kPositiveSize);
+    p.minorRadius = r.Float("tube", p.minorRadius, kPositiveSize);
     p.segments = Segments(r, "segments", p.segments);
     p.sides = Segments(r, "sides", p.sides);
-    p.arc = r.Float("arc", p.arc);
+    p.arc = r.Float("arc", p.arc, kAngleRange);
     return {[p] { return MakeTorus(p); }};
 }
 
 ShapeBuild Lathe(ParamReader& r) {
     LatheParams p;
-    p.corners = r.Vec3List("profile");
+    p.corners = r.Vec3List("profile", kOffsetRange);
     if (p.corners.size() < 2) r.Fail("profile", "needs at least two points");
     p.segments = Segments(r, "segments", p.segments);
     p.roundSteps = Steps(r, "steps", p.roundSteps, 1, 32);
-    p.arc = r.Float("arc", p.arc);
-    p.arcStart = r.Float("arcStart", p.arcStart);
+    p.arc = r.Float("arc", p.arc, kAngleRange);
+    p.arcStart = r.Float("arcStart", p.arcStart, kAngleRange);
     return {[p] { return MakeLathe(p); }};
 }
 
 ShapeBuild Tube(ParamReader& r) {
     TubeParams p;
-    p.points = r.Vec3List("points");
+    p.points = r.Vec3List("points", kOffsetRange);
     if (p.points.size() < 2) r.Fail("points", "needs at least two points");
-    p.radii = r.Floats("radius", p.radii);
+    p.radii = r.Floats("radius", p.radii, kSizeRange);
     for (float radius : p.radii)
         if (radius < 0.0f) r.Fail("radius", "must not be negative");
     p.segments = Segments(r, "segments", p.segments);
@@ -119,12 +119,12 @@ ShapeBuild Tube(ParamReader& r) {
 }
 
 ShapeBuild Superellipse(ParamReader& r) {
-    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
-    const float exponent = r.PositiveFloat("exponent", 4.0f);
+    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f}, kSizeRange);
+    const float exponent = r.Float("exponent", 4.0f, Positive(1000.0));
     const int points = r.Divisions("points", 48, 8, 512, 16);
     SlabParams p;
-    p.thickness = r.PositiveFloat("thickness", 0.1f);
-    p.round = r.Float("round", 0.0f);
+    p.thickness = r.Float("thickness", 0.1f, kPositiveSize);
+    p.round = r.Float("round", 0.0f, kSizeRange);
     p.roundSteps = Steps(r, "steps", p.roundSteps, 1, 16);
     return {[=]() mutable {
         p.outline = SuperellipseOutline(size * 0.5f, exponent, points);
@@ -133,12 +133,12 @@ ShapeBuild Superellipse(ParamReader& r) {
 }
 
 ShapeBuild RoundedSlab(ParamReader& r) {
-    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
-    const float radius = r.Float("radius", 0.1f);
+    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f}, kSizeRange);
+    const float radius = r.Float("radius", 0.1f, kSizeRange);
     const int steps = Steps(r, "steps", 4, 1, 32);
     SlabParams p;
-    p.thickness = r.PositiveFloat("thickness", 0.1f);
-    p.round = r.Float("round", 0.0f);
+    p.thickness = r.Float("thickness", 0.1f, kPositiveSize);
+    p.round = r.Float("round", 0.0f, kSizeRange);
     p.roundSteps = Steps(r, "roundSteps", 3, 1, 16);
     return {[=]() mutable {
         p.outline = RoundedRectOutline(size, radius, steps, 2);
@@ -147,8 +147,8 @@ ShapeBuild RoundedSlab(ParamReader& r) {
 }
 
 ShapeBuild RoundedPlane(ParamReader& r) {
-    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
-    const float radius = r.Float("radius", 0.1f);
+    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f}, kSizeRange);
+    const float radius = r.Float("radius", 0.1f, kSizeRange);
     const int steps = r.Int("steps", 4, 1, 32);
     const int rings = r.Int("rings", 4, 1, 64);
     const int edge = r.Int("edgeSteps", 2, 1, 64);
@@ -156,16 +156,15 @@ ShapeBuild RoundedPlane(ParamReader& r) {
 }
 
 ShapeBuild Disc(ParamReader& r) {
-    const float radius = r.PositiveFloat("radius", 0.5f);
+    const float radius = r.Float("radius", 0.5f, kPositiveSize);
     const int segments = r.Int("segments", 32, 3, 256);
     const int rings = r.Int("rings", 3, 1, 64);
     return {[=] { return MakeOutlinePlane(SuperellipseOutline(glm::vec2(radius), 2.0f, segments), rings); }};
 }
 
 ShapeBuild Grid(ParamReader& r) {
-    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
-    const glm::vec2 div = r.Vec2("divisions", {1.0f, 1.0f});
-    if (div.x < 1 || div.y < 1 || div.x > 512 || div.y > 512) r.Fail("divisions", "must be from 1 to 512");
+    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f}, kSizeRange);
+    const glm::vec2 div = r.Vec2("divisions", {1.0f, 1.0f}, NumberRange{1.0, 512.0});
     return {[=] { return MakeGridPlane(size, glm::ivec2(div)); }};
 }
 
@@ -175,14 +174,14 @@ NailShape ReadNailShape(ParamReader& r) {
     auto parsed = NailOutlineFromName(outline);
     if (!parsed) r.Fail("outline", "unknown nail outline \"" + outline + "\" (known: Simple, Square, Squoval, Stiletto)");
     s.outline = *parsed;
-    s.width = r.PositiveFloat("width", s.width);
-    s.bedLength = r.PositiveFloat("bedLength", s.bedLength);
-    s.tipLength = r.Float("tipLength", s.tipLength);
-    s.extraLength = r.Float("extraLength", s.extraLength);
-    s.arch = r.Float("arch", s.arch);
-    s.droop = r.Float("droop", s.droop);
-    s.thickness = r.PositiveFloat("thickness", s.thickness);
-    s.cuticleDepth = r.Float("cuticleDepth", s.cuticleDepth);
+    s.width = r.Float("width", s.width, kPositiveSize);
+    s.bedLength = r.Float("bedLength", s.bedLength, kPositiveSize);
+    s.tipLength = r.Float("tipLength", s.tipLength, kSizeRange);
+    s.extraLength = r.Float("extraLength", s.extraLength, kSizeRange);
+    s.arch = r.Float("arch", s.arch, kOffsetRange);
+    s.droop = r.Float("droop", s.droop, kOffsetRange);
+    s.thickness = r.Float("thickness", s.thickness, kPositiveSize);
+    s.cuticleDepth = r.Float("cuticleDepth", s.cuticleDepth, kSizeRange);
     s.columns = r.Int("columns", s.columns, 4, 128);
     s.rows = r.Int("rows", s.rows, 2, 128);
     const Color bed = r.ColorValue("bedTint", {s.bedTint.r, s.bedTint.g, s.bedTint.b, s.bedTint.a});
@@ -197,8 +196,8 @@ NailAtlas ReadAtlas(ParamReader& r) {
     a.columns = r.Int("atlasColumns", a.columns, 1, 16);
     a.rows = r.Int("atlasRows", a.rows, 1, 16);
     a.textureSize = r.Int("atlasSize", a.textureSize, 16, 8192);
-    a.texelsPerUnit = r.PositiveFloat("texelsPerUnit", a.texelsPerUnit);
-    a.margin = r.Float("margin", a.margin);
+    a.texelsPerUnit = r.Float("texelsPerUnit", a.texelsPerUnit, Positive(100000.0));
+    a.margin = r.Float("margin", a.margin, kSizeRange);
     return a;
 }
 
@@ -211,25 +210,25 @@ ShapeBuild Nail(ParamReader& r) {
     if (!parsed) r.Fail("part", "unknown nail part \"" + part + "\" (known: plate, solid, extra, marking, cuticle)");
     p.part = *parsed;
     p.cell = r.Int("cell", 0, 0, p.atlas.columns * p.atlas.rows - 1);
-    p.lift = r.Float("lift", 0.0f);
+    p.lift = r.Float("lift", 0.0f, kOffsetRange);
     p.tinted = r.Bool("tinted", true);
     return {[p] { return MakeNailMesh(p); }};
 }
 
 ShapeBuild Face(ParamReader& r) {
     FaceParams p;
-    p.headCenter = r.Vec3("headCenter", p.headCenter);
-    p.headRadii = r.Vec3("headRadii", p.headRadii);
-    p.eyeCenter = r.Vec3("eyeCenter", p.eyeCenter);
-    p.eyeRadius = r.PositiveFloat("eyeRadius", p.eyeRadius);
-    p.lidRest = r.Float("lidRest", p.lidRest);
-    p.mouthY = r.Float("mouthY", p.mouthY);
-    p.mouthWidth = r.PositiveFloat("mouthWidth", p.mouthWidth);
-    p.lipThickness = r.PositiveFloat("lipThickness", p.lipThickness);
-    p.restSmile = r.Float("restSmile", p.restSmile);
-    p.browY = r.Float("browY", p.browY);
-    p.browLength = r.PositiveFloat("browLength", p.browLength);
-    p.browThickness = r.PositiveFloat("browThickness", p.browThickness);
+    p.headCenter = r.Vec3("headCenter", p.headCenter, kOffsetRange);
+    p.headRadii = r.Vec3("headRadii", p.headRadii, kSizeRange);
+    p.eyeCenter = r.Vec3("eyeCenter", p.eyeCenter, kOffsetRange);
+    p.eyeRadius = r.Float("eyeRadius", p.eyeRadius, kPositiveSize);
+    p.lidRest = r.Float("lidRest", p.lidRest, kAngleRange);
+    p.mouthY = r.Float("mouthY", p.mouthY, kOffsetRange);
+    p.mouthWidth = r.Float("mouthWidth", p.mouthWidth, kPositiveSize);
+    p.lipThickness = r.Float("lipThickness", p.lipThickness, kPositiveSize);
+    p.restSmile = r.Float("restSmile", p.restSmile, kOffsetRange);
+    p.browY = r.Float("browY", p.browY, kOffsetRange);
+    p.browLength = r.Float("browLength", p.browLength, kPositiveSize);
+    p.browThickness = r.Float("browThickness", p.browThickness, kPositiveSize);
     p.detail = r.Int("detail", p.detail, 4, 64);
     ShapeBuild b{[p] { return MakeFaceMesh(p); }, {}};
     for (const char* slot : kFaceSlotNames) b.slots.emplace_back(slot);
@@ -245,9 +244,9 @@ std::vector<MotifPlacement> ReadMotifs(ParamReader& r) {
         MotifPlacement placement;
         placement.motif = m.String("motif", "circle");
         if (!IsMotif(placement.motif)) m.Fail("motif", "unknown motif \"" + placement.motif + "\"");
-        placement.center = m.Vec2("center", placement.center);
-        placement.radius = m.PositiveFloat("radius", placement.radius);
-        placement.rotation = m.Float("rotation", 0.0f);
+        placement.center = m.Vec2("center", placement.center, kOffsetRange);
+        placement.radius = m.Float("radius", placement.radius, kPositiveSize);
+        placement.rotation = m.Float("rotation", 0.0f, kAngleRange);
         m.Finish();
         motifs.push_back(placement);
     }
@@ -263,19 +262,19 @@ ShapeBuild Stencil(ParamReader& r) {
     if (part != "negative" && part != "positive") r.Fail("part", "expected \"negative\" or \"positive\"");
     p.positive = part == "positive";
     p.motifs = ReadMotifs(r);
-    p.sheetSize = r.Vec2("sheet", p.sheetSize);
-    p.sheetOrigin = r.Vec2("origin", p.sheetOrigin);
-    p.lift = r.Float("lift", p.lift);
+    p.sheetSize = r.Vec2("sheet", p.sheetSize, kSizeRange);
+    p.sheetOrigin = r.Vec2("origin", p.sheetOrigin, kOffsetRange);
+    p.lift = r.Float("lift", p.lift, kOffsetRange);
     return {[p] { return MakeStencilMesh(p); }};
 }
 
 ShapeBuild Motif(ParamReader& r) {
     const std::string motif = r.String("motif", "star");
     if (!IsMotif(motif)) r.Fail("motif", "unknown motif \"" + motif + "\"");
-    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f});
-    const float thickness = r.PositiveFloat("thickness", 0.2f);
-    const float round = r.Float("round", 0.05f);
-    const float rotation = r.Float("rotation", 0.0f);
+    const glm::vec2 size = r.Vec2("size", {1.0f, 1.0f}, kSizeRange);
+    const float thickness = r.Float("thickness", 0.2f, kPositiveSize);
+    const float round = r.Float("round", 0.05f, kSizeRange);
+    const float rotation = r.Float("rotation", 0.0f, kAngleRange);
     return {[=] { return MakeMotifSlab(motif, size, thickness, round, rotation); }};
 }
 

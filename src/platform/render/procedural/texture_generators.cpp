@@ -29,7 +29,7 @@ void Noise(Texture& t, ParamReader& p) {
     const auto colors = p.Colors("colors", {{0.9f, 0.9f, 0.9f, 1}, {1, 1, 1, 1}});
     const int scale = p.Int("scale", 8, 1, 256);
     const int octaves = p.Int("octaves", 4, 1, 8);
-    const float contrast = p.Float("contrast", 1.0f);
+    const float contrast = p.Float("contrast", 1.0f, NumberRange{0.0, 100.0});
     const std::uint32_t seed = Seed(p);
     FillTexture(t, [&](float u, float v, int, int) {
         float n = Fbm(u * scale, v * scale, scale, octaves, seed);
@@ -45,8 +45,8 @@ void Wood(Texture& t, ParamReader& p) {
     const Color gap = p.ColorValue("gap", {0.62f, 0.46f, 0.33f, 1});
     const int planks = p.Int("planks", 4, 1, 64);
     const int segments = p.Int("segments", 2, 1, 16);
-    const float grain = p.Float("grain", 0.5f);
-    const float gapWidth = p.Float("gapWidth", 0.012f);
+    const float grain = p.Float("grain", 0.5f, kUnitRange);
+    const float gapWidth = p.Float("gapWidth", 0.012f, kSizeRange);
     const std::uint32_t seed = Seed(p);
     FillTexture(t, [&](float u, float v, int, int) {
         const float x = u * planks;
@@ -73,8 +73,8 @@ void Marble(Texture& t, ParamReader& p) {
     const Color base = p.ColorValue("color", {0.97f, 0.96f, 0.95f, 1});
     const Color vein = p.ColorValue("vein", {0.72f, 0.72f, 0.76f, 1});
     const int scale = p.Int("scale", 3, 1, 64);
-    const float sharpness = p.Float("sharpness", 6.0f);
-    const float turbulence = p.Float("turbulence", 5.0f);
+    const float sharpness = p.Float("sharpness", 6.0f, kFactorRange);
+    const float turbulence = p.Float("turbulence", 5.0f, kFactorRange);
     const std::uint32_t seed = Seed(p);
     FillTexture(t, [&](float u, float v, int, int) {
         const float n = Fbm(u * scale, v * scale, scale, 5, seed);
@@ -89,7 +89,7 @@ void Marble(Texture& t, ParamReader& p) {
 void Fabric(Texture& t, ParamReader& p) {
     const Color c = p.ColorValue("color", {0.9f, 0.9f, 0.9f, 1});
     const int threads = p.Int("threads", 48, 2, 512);
-    const float strength = p.Float("strength", 0.12f);
+    const float strength = p.Float("strength", 0.12f, kUnitRange);
     const std::uint32_t seed = Seed(p);
     FillTexture(t, [&](float u, float v, int, int) {
         const float wx = 0.5f + 0.5f * std::sin(u * kTau * threads);
@@ -105,7 +105,7 @@ void Stripes(Texture& t, ParamReader& p) {
     const auto colors = p.Colors("colors", {{0.98f, 0.90f, 0.88f, 1}, {0.96f, 0.84f, 0.83f, 1}});
     const int count = p.Int("count", 6, 1, 256);
     const Color pin = p.ColorValue("pinstripe", {0.85f, 0.7f, 0.4f, 1});
-    const float pinWidth = p.Float("pinstripeWidth", 0.0f);
+    const float pinWidth = p.Float("pinstripeWidth", 0.0f, kSizeRange);
     const bool horizontal = p.Bool("horizontal", false);
     FillTexture(t, [&](float u, float v, int, int) {
         const float x = (horizontal ? v : u) * count * static_cast<float>(colors.size());
@@ -121,7 +121,7 @@ void Dots(Texture& t, ParamReader& p) {
     const Color bg = p.ColorValue("color", {1, 1, 1, 1});
     const Color dot = p.ColorValue("dot", {0.95f, 0.7f, 0.75f, 1});
     const int count = p.Int("count", 8, 1, 128);
-    const float radius = p.Float("radius", 0.18f);
+    const float radius = p.Float("radius", 0.18f, kSizeRange);
     FillTexture(t, [&](float u, float v, int, int) {
         const float y = v * count;
         const int row = static_cast<int>(std::floor(y));
@@ -155,7 +155,7 @@ void Gradient(Texture& t, ParamReader& p) {
 
 void Skin(Texture& t, ParamReader& p) {
     const Color c = p.ColorValue("color", {1, 1, 1, 1});
-    const float variation = p.Float("variation", 0.05f);
+    const float variation = p.Float("variation", 0.05f, kUnitRange);
     const std::uint32_t seed = Seed(p);
     FillTexture(t, [&](float u, float v, int, int) {
         const float n = Fbm(u * 6.0f, v * 6.0f, 6, 4, seed);
@@ -169,7 +169,7 @@ void Skin(Texture& t, ParamReader& p) {
 void Sky(Texture& t, ParamReader& p) {
     const Color top = p.ColorValue("top", {0.55f, 0.78f, 0.96f, 1});
     const Color horizon = p.ColorValue("horizon", {0.92f, 0.96f, 1.0f, 1});
-    const float clouds = p.Float("clouds", 0.5f);
+    const float clouds = p.Float("clouds", 0.5f, kUnitRange);
     const std::uint32_t seed = Seed(p);
     FillTexture(t, [&](float u, float v, int, int) {
         Color c = Mix(horizon, top, std::pow(v, 0.8f));

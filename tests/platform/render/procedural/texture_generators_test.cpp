@@ -112,9 +112,9 @@ TEST(TextureGenerators, ProblemsNameTheJsonPath) {
     const std::pair<nlohmann::json, std::string> cases[] = {
         {{{"generator", "plaid"}}, "test.json: $.textures.T.generator: unknown texture generator \"plaid\""},
         {{{"size", 8}}, "test.json: $.textures.T.generator: missing field"},
-        {{{"generator", "wood"}, {"planks", "many"}}, "test.json: $.textures.T.planks: expected an integer"},
+        {{{"generator", "wood"}, {"planks", "many"}}, "test.json: $.textures.T.planks: expected an integer from 1 to 64, got a text"},
         {{{"generator", "wood"}, {"plank", 3}}, "test.json: $.textures.T.plank: unknown field"},
-        {{{"generator", "solid"}, {"size", 1}}, "test.json: $.textures.T.size: must be from 4 to 2048"},
+        {{{"generator", "solid"}, {"size", 1}}, "test.json: $.textures.T.size: expected an integer from 4 to 2048, got 1"},
         {{{"generator", "marking"}, {"style", "zigzag"}}, "test.json: $.textures.T.style: expected \"cut\" or \"file\""},
     };
     for (const auto& [params, message] : cases) {
