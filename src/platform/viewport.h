@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 namespace np {
@@ -27,10 +29,11 @@ public:
     }
     int changes() const { return changes_; }
 
-    // The nearest point of the picture (pixels, origin bottom left): a finger dragged off the
-    // edge of the window goes on at the edge.
+    // The nearest point of the picture, which spans [0, width) x [0, height) in pixels with
+    // the origin bottom left: a finger dragged off the edge of the window goes on at the edge.
     glm::vec2 Clamp(glm::vec2 pixels) const {
-        return glm::clamp(pixels, glm::vec2(0.0f), glm::vec2(size_ - glm::ivec2(1)));
+        const glm::vec2 last(std::nextafter(width(), 0.0f), std::nextafter(height(), 0.0f));
+        return glm::clamp(pixels, glm::vec2(0.0f), last);
     }
 
 private:

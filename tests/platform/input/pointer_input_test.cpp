@@ -104,10 +104,17 @@ TEST_F(PointerInputTest, APointerDraggedOffThePictureGoesOnAtItsEdge) {
     pointer.ReportPosition({100, 100});
     pointer.ReportPressed(true);
     EXPECT_EQ(Frame().at, glm::vec2(100, 100));
+    // Inside the picture, which spans [0, 270) x [0, 480).
     pointer.ReportPosition({-40, 700});
-    EXPECT_EQ(Frame().at, glm::vec2(0, 479));
+    const glm::vec2 topLeft = Frame().at;
+    EXPECT_EQ(topLeft.x, 0.0f);
+    EXPECT_LT(topLeft.y, 480.0f);
+    EXPECT_GT(topLeft.y, 479.99f);
     pointer.ReportPosition({500, -3});
-    EXPECT_EQ(Frame().at, glm::vec2(269, 0));
+    const glm::vec2 bottomRight = Frame().at;
+    EXPECT_LT(bottomRight.x, 270.0f);
+    EXPECT_GT(bottomRight.x, 269.99f);
+    EXPECT_EQ(bottomRight.y, 0.0f);
     // The picture grows under the held finger: the same report now lies inside it.
     engine.viewport().SetSize({540, 960});
     pointer.ReportPosition({500, 700});
