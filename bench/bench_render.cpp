@@ -314,7 +314,7 @@ double ProcessCpuSeconds() {
 // The first frames compile shaders and upload every mesh and texture; they are not the steady state.
 void Warm(Offscreen& gpu, ParlourScene& scene) {
     for (int i = 0; i < 3; ++i) {
-        gpu.renderer->RenderFrame(scene.engine, {kWidth, kHeight});
+        gpu.renderer->RenderFrame(scene.engine);
         gpu.renderer->Finish();
     }
 }
@@ -343,7 +343,7 @@ void BM_RenderSubmit_Parlour300(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         scene.Animate(++frame);
-        gpu.renderer->RenderFrame(scene.engine, {kWidth, kHeight});
+        gpu.renderer->RenderFrame(scene.engine);
         state.SetIterationTime(gpu.renderer->stats().submitSeconds);
         gpu.renderer->Finish();  // the rasteriser's work is the other benchmark's business
     }
@@ -372,7 +372,7 @@ void BM_RenderFrame_Parlour300(benchmark::State& state) {
             for (int dx = 0; dx < 48; ++dx) scene.paint->SetPixel(x + dx, y + dy, {200, 30, 90, 255});
         }
         scene.Animate(++frame);
-        gpu.renderer->RenderFrame(scene.engine, {kWidth, kHeight});
+        gpu.renderer->RenderFrame(scene.engine);
         gpu.renderer->Finish();
     }
     gpu.renderer->RemoveOverlay(scene.hud);
@@ -484,7 +484,7 @@ void BM_RenderFrame_Gameplay(benchmark::State& state) {
         double seconds = 0.0;
         session.Step(1.0 / 60.0, [&] {
             const auto start = std::chrono::steady_clock::now();
-            gpu.renderer->RenderFrame(session.engine(), {kWidth, kHeight});
+            gpu.renderer->RenderFrame(session.engine());
             gpu.renderer->Finish();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         });
@@ -559,7 +559,7 @@ void BM_RenderFrame_Painting(benchmark::State& state) {
         session.Step(1.0 / 60.0, draw ? std::function<void()>([&] {
             const auto start = std::chrono::steady_clock::now();
             if (ui && !std::getenv("NP_BENCH_NO_UI")) gpu.renderer->AddOverlay(ui->drawList());
-            gpu.renderer->RenderFrame(session.engine(), {kWidth, kHeight});
+            gpu.renderer->RenderFrame(session.engine());
             gpu.renderer->Finish();
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         })

@@ -67,7 +67,7 @@ void FramePresenter::Render(np::Engine& engine) {
         renderer_->AddOverlay(ui->drawList());
         overlay_ = &ui->drawList();
     }
-    renderer_->RenderFrame(engine, size());
+    renderer_->RenderFrame(engine);
 }
 
 bool FramePresenter::WriteShot(const std::string& path, std::string* error) {

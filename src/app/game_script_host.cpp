@@ -10,9 +10,9 @@ namespace App {
 
 namespace {
 // Script fractions have their origin top left; the pointer reports pixels from bottom left.
-glm::vec2 ToPixels(const np::PointerInput& pointer, float xFrac, float yFrac) {
-    const glm::ivec2 size = pointer.screenSize();
-    return {xFrac * static_cast<float>(size.x), (1.0f - yFrac) * static_cast<float>(size.y)};
+glm::vec2 ToPixels(const np::Engine& engine, float xFrac, float yFrac) {
+    const np::Viewport& viewport = engine.viewport();
+    return {xFrac * viewport.width(), (1.0f - yFrac) * viewport.height()};
 }
 }  // namespace
 
@@ -20,13 +20,12 @@ double GameScriptHost::GameTime() { return session_.engine().time().time; }
 
 void GameScriptHost::PointerDown(float xFrac, float yFrac) {
     np::PointerInput& pointer = session_.pointer();
-    pointer.ReportPosition(ToPixels(pointer, xFrac, yFrac));
+    pointer.ReportPosition(ToPixels(session_.engine(), xFrac, yFrac));
     pointer.ReportPressed(true);
 }
 
 void GameScriptHost::PointerMove(float xFrac, float yFrac) {
-    np::PointerInput& pointer = session_.pointer();
-    pointer.ReportPosition(ToPixels(pointer, xFrac, yFrac));
+    session_.pointer().ReportPosition(ToPixels(session_.engine(), xFrac, yFrac));
 }
 
 void GameScriptHost::PointerUp() { session_.pointer().ReportPressed(false); }

@@ -57,8 +57,8 @@ int GameSession::Start(const Options& options, const std::string& contentDir, st
     tweener_ = std::make_unique<np::Tweener>(*engine_);
     animation_ = std::make_unique<np::AnimationSystem>(*engine_);
     physics_ = std::make_unique<np::PhysicsWorld>(*engine_);
+    engine_->viewport().SetSize({options.width, options.height});
     pointer_ = std::make_unique<np::PointerInput>(*engine_);
-    pointer_->ReportScreenSize(options.width, options.height);
     ui_ = std::make_unique<np::UiSystem>(*engine_);
     dispatcher_ = std::make_unique<np::MainThreadDispatcher>(*engine_);
     content_ = std::make_unique<GameLoop::GameContent>();

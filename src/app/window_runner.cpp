@@ -74,8 +74,7 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
     std::string error;
     np::Engine& engine = session.engine();
     engine.time().targetFrameRate = static_cast<int>(kTargetFrameRate);
-    const glm::ivec2 size = presenter->size();
-    session.pointer().ReportScreenSize(size.x, size.y);
+    engine.viewport().SetSize(presenter->size());  // the drawable, larger on high-DPI screens
 
     const RunDrivers::Attachment attached = drivers.Attach(session, options);
 

@@ -1,6 +1,7 @@
 #include "camera/perspective_switcher.h"
 
 #include "camera/matrix_blender.h"
+#include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
@@ -18,8 +19,7 @@ void PerspectiveSwitcher::Start() {
     if (!m_camera) m_camera = gameObject().GetComponent<np::Camera>();
     if (!blender) blender = gameObject().GetComponent<MatrixBlender>();
     if (!blender) np::Log::Debug("PerspectiveSwitcher on \"" + name() + "\": no MatrixBlender on the object; switches only mark the camera");
-    const glm::ivec2 screen = np::Camera::screenSize();
-    aspect = screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
+    aspect = engine().viewport().aspect();
     ortho = np::Camera::Orthographic(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize,
                                      orthographicSize, near, far);
     perspective = np::Camera::Perspective(fov, aspect, near, far);

@@ -111,8 +111,9 @@ void InteractableEntity::DragIt(glm::vec3 point) {
     const bool valid = ValidateOffsetTapPoint(targetPoint, UseOverlappingPrevention);
     if (valid) {
         lastValidatedPoint = targetPoint;
+        validatedByDrag_ = true;
     } else {
-        TryToMoveValidatedPointCloser(lastValidatedPoint, targetPoint);
+        TryToMoveValidatedPointCloser(LastValidPoint(), targetPoint);
     }
     if (DampMovement) {
         StepTowards(valid ? targetPoint : lastValidatedPoint);
@@ -146,13 +147,19 @@ void InteractableEntity::DropIt(glm::vec3 point) {
         if (ValidateOffsetTapPoint(targetPoint, UseOverlappingPrevention)) {
             if (DampMovement) {
                 lastValidatedPoint = targetPoint;
+                validatedByDrag_ = true;
                 StepTowards(point + settings.offsetFromTapPoint);
             } else {
-                Place(lastValidatedPoint);
+                Place(LastValidPoint());
             }
         }
     }
     OnEnityDrop.Raise();
+}
+
+glm::vec3 InteractableEntity::LastValidPoint() {
+    if (!validatedByDrag_) lastValidatedPoint = Position();
+    return lastValidatedPoint;
 }
 
 bool InteractableEntity::ValidateOffsetTapPoint(glm::vec3 PointToValidate, bool useOverlappingPrevention) const {
@@ -173,6 +180,7 @@ void InteractableEntity::TryToMoveValidatedPointCloser(glm::vec3 lastValidatedPo
         const glm::vec3 candidate = lastValidatedPointToBringCloser + direction * (static_cast<float>(i) * kValidationStep);
         if (!ValidateOffsetTapPoint(candidate, true)) break;
         lastValidatedPoint = candidate;
+        validatedByDrag_ = true;
     }
 }
 

@@ -50,6 +50,8 @@ public:
     float tiltCamRangeMin = -1.0f;  // world x of no tilt
     float tiltCamRangeMax = 4.0f;   // world x of full tilt
     glm::vec3 targetPoint{0.0f};
+    // Until the first drag step has validated a point, the tool's own position is the last
+    // valid one: a tap too quick for any drag step then drops the tool where it is.
     glm::vec3 lastValidatedPoint{0.0f};
     np::Ref<CameraMovement::CameraMovementManager> cameraMovementManager;
     bool UseOverlappingPrevention = false;
@@ -99,9 +101,12 @@ private:
     float FrameTime() const;
     void TiltCamera();
     void FindCamera();
+    // lastValidatedPoint, or where the tool is while no drag step has validated one.
+    glm::vec3 LastValidPoint();
 
     bool isPicked_ = false;
     bool isMoving_ = false;
+    bool validatedByDrag_ = false;
     std::optional<float> requestedTilt_;
 };
 

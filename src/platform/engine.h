@@ -14,6 +14,7 @@
 #include "platform/scene/scene.h"
 #include "platform/time/scheduler.h"
 #include "platform/time/time.h"
+#include "platform/viewport.h"
 
 namespace np {
 
@@ -55,6 +56,10 @@ public:
     void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
     Clock& clock() { return *clock_; }
     void SetClock(std::unique_ptr<Clock> clock);
+    // The picture the game is played on; whoever owns the window (or the headless run's
+    // --size) keeps it current.
+    Viewport& viewport() { return viewport_; }
+    const Viewport& viewport() const { return viewport_; }
 
     // --- Objects -------------------------------------------------------------------------
     // A new empty object at the origin, in the active scene unless a scene is given.
@@ -160,6 +165,7 @@ private:
     std::unique_ptr<Random> random_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<Clock> clock_;
+    Viewport viewport_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;

@@ -2,15 +2,15 @@
 
 #include <array>
 
+#include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_system.h"
 
 namespace UI {
 
 int RenderUiExtension::CountCornersVisibleFrom(const np::RectTransform& rect, const np::Camera* camera) {
-    const glm::vec2 screen(np::UiSystem::ScreenSizeOf(rect.gameObject().engine()));
+    const glm::vec2 screen(rect.gameObject().engine().viewport().size());
     const std::array<glm::vec3, 4> corners = rect.GetWorldCorners();
     int visible = 0;
     for (const glm::vec3& corner : corners) {

@@ -46,7 +46,7 @@ TEST(MatrixLerp, InterpolatesEveryEntryAndEndsExactlyOnTheTarget) {
 class ProjectionBlendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        np::Camera::SetScreenSize({540, 960});
+        engine.viewport().SetSize({540, 960});
         np::GameObject& object = engine.CreateObject("Camera");
         camera = object.AddComponent<np::Camera>();
         blender = object.AddComponent<MatrixBlender>();

@@ -16,7 +16,7 @@ using CameraMovement::PerspectiveSwitcher;
 class PerspectiveSwitcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        np::Camera::SetScreenSize({540, 960});
+        engine.viewport().SetSize({540, 960});
         np::GameObject& object = engine.CreateObject("Camera");
         camera = object.AddComponent<np::Camera>();
         object.AddComponent<MatrixBlender>();

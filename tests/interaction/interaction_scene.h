@@ -46,8 +46,7 @@ protected:
     InteractionScene() {
         np::PhysicsLayers::Reset();
         Enums::RegisterPhysicsLayerNames();
-        pointer.ReportScreenSize(540, 960);
-        np::Camera::SetScreenSize({540, 960});
+        engine.viewport().SetSize({540, 960});
     }
     ~InteractionScene() override { np::PhysicsLayers::Reset(); }
 

@@ -43,7 +43,7 @@ protected:
         Enums::ActivityIdentifier identifier;
     };
 
-    ToolSceneTest() { pointer.ReportScreenSize(540, 960); }
+    ToolSceneTest() { engine.viewport().SetSize({540, 960}); }
 
     void SetUp() override {
         Enums::AbTestingManager::ResetToDefaults();

@@ -202,7 +202,7 @@ TEST_F(HudPaletteTest, TheHudStaysWholeOnScreensOfOtherShapes) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         TearDown();
         SetUp();
-        pointer->ReportScreenSize(c.width, c.height);
+        engine->viewport().SetSize({c.width, c.height});
         PolishCustomer();
         PlayToTheHands();
         Run(1.0);

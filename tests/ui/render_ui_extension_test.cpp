@@ -47,7 +47,7 @@ TEST_F(RenderUiExtensionTest, AnInactiveRectangleIsNeverFullyVisible) {
 }
 
 TEST_F(RenderUiExtensionTest, WithACameraTheCornersAreProjected) {
-    np::Camera::SetScreenSize({540, 960});
+    engine.viewport().SetSize({540, 960});
     np::GameObject& eye = engine.CreateObject("Main Camera");
     auto* camera = eye.AddComponent<np::Camera>();
     camera->orthographic = true;

@@ -97,7 +97,7 @@ bool ScreenReader::OnInterface(glm::vec2 pixels) const {
 
 np::Camera* ScreenReader::camera() const { return np::Camera::main(); }
 
-glm::vec2 ScreenReader::screenSize() const { return glm::vec2(np::UiSystem::ScreenSizeOf(engine_)); }
+glm::vec2 ScreenReader::screenSize() const { return glm::vec2(engine_.viewport().size()); }
 
 std::optional<glm::vec2> ScreenReader::ToScreen(const glm::vec3& world) const {
     np::Camera* cam = camera();

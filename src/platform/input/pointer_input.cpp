@@ -29,13 +29,48 @@ PointerInput* PointerInput::Of(const Engine& engine) {
     return it == registry.end() ? nullptr : it->second;
 }
 
+void PointerInput::ReportPosition(glm::vec2 pixels) {
+    if (pixels == reportedPosition_) return;  // not a move
+    reportedPosition_ = pixels;
+    // Moves in a row before the next press or release: only the last one is ever seen.
+    if (!pending_.empty() && pending_.back().kind == ReportKind::Move) {
+        pending_.back().position = pixels;
+    } else {
+        pending_.push_back({ReportKind::Move, pixels});
+    }
+}
+
+void PointerInput::ReportPressed(bool pressed) {
+    if (pressed == reportedPressed_) return;
+    reportedPressed_ = pressed;
+    pending_.push_back({pressed ? ReportKind::Press : ReportKind::Release, reportedPosition_});
+}
+
 void PointerInput::OnFrameStart() {
     lastPosition_ = position_;
-    position_ = rawPosition_;
-    down_ = rawPressed_ && !pressedLastFrame_;
-    up_ = !rawPressed_ && pressedLastFrame_;
-    held_ = rawPressed_;
-    pressedLastFrame_ = rawPressed_;
+    down_ = false;
+    up_ = false;
+    bool draggedThisFrame = false;
+    while (!pending_.empty()) {
+        const Report report = pending_.front();
+        // A drag and the release that ends it are two frames: the held finger is seen where
+        // it went before it lifts.
+        if (report.kind == ReportKind::Release && draggedThisFrame) break;
+        pending_.pop_front();
+        position_ = report.position;
+        if (report.kind == ReportKind::Move) draggedThisFrame = held_ && report.position != lastPosition_;
+        if (report.kind == ReportKind::Press) {
+            down_ = true;
+            held_ = true;
+            break;
+        }
+        if (report.kind == ReportKind::Release) {
+            up_ = true;
+            held_ = false;
+            break;
+        }
+    }
+    position_ = engine_.viewport().Clamp(position_);
     if (down_) {
         phase_ = TouchPhase::Began;
     } else if (up_) {

@@ -13,20 +13,14 @@
 namespace np {
 
 namespace {
-glm::ivec2 g_screenSize{540, 960};
-
 // Camera space follows the GL convention (looking down -z), so the game's left-handed world,
 // in which the camera looks along +z, is mirrored in z on the way in.
 const glm::mat4 kFlipZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
 }  // namespace
 
-glm::ivec2 Camera::screenSize() { return g_screenSize; }
-
-void Camera::SetScreenSize(glm::ivec2 size) { g_screenSize = glm::max(size, glm::ivec2(1)); }
-
 glm::vec4 Camera::pixelRect() const {
     const glm::vec2 target = targetTexture ? glm::vec2(targetTexture->width(), targetTexture->height())
-                                           : glm::vec2(g_screenSize);
+                                           : glm::vec2(engine().viewport().size());
     // The viewport is clipped to the target, as the picture cannot extend past it.
     const float x0 = std::clamp(viewportRect.x, 0.0f, 1.0f);
     const float y0 = std::clamp(viewportRect.y, 0.0f, 1.0f);

@@ -30,10 +30,6 @@ public:
     int cullingMask = ~0;    // layers this camera draws
     std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
 
-    // Screen size the conversions use; the renderer keeps it current.
-    static glm::ivec2 screenSize();
-    static void SetScreenSize(glm::ivec2 size);
-
     float aspect() const;
     glm::mat4 projectionMatrix() const;
     // Overrides the projection until ResetProjectionMatrix().
@@ -46,7 +42,8 @@ public:
     static glm::mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane);
     glm::mat4 worldToCameraMatrix() const;  // the view matrix
 
-    // Pixel rectangle of this camera's viewport on the screen (or its target).
+    // Pixel rectangle of this camera's viewport on the screen (the engine's viewport) or on
+    // its target texture.
     glm::vec4 pixelRect() const;
     Ray ScreenPointToRay(const glm::vec2& screenPixels) const;
     // Pixels plus depth (world units in front of the camera).

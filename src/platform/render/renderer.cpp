@@ -350,12 +350,11 @@ void Renderer::RemoveOverlay(const DrawList2D& list) {
 // of the still frames' offset).
 constexpr float kMovingShadowOffset = 3.0f;
 
-void Renderer::RenderFrame(Engine& engine, glm::ivec2 screen) {
+void Renderer::RenderFrame(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     Impl& d = *impl_;
     stats_ = RenderStats();
-    screen = glm::max(screen, glm::ivec2(1));
-    Camera::SetScreenSize(screen);
+    const glm::ivec2 screen = engine.viewport().size();
     d.lastScreen = screen;
     GatherRenderScene(engine, d.gathered);
     d.motion.Update(d.gathered);

@@ -85,9 +85,10 @@ public:
     void AddOverlay(const DrawList2D& list);
     void RemoveOverlay(const DrawList2D& list);
 
-    // Draws one frame at `screenPixels` (the window's drawable size) into the back buffer.
-    // Call after the engine's BeginFrame (after LateUpdate) and before EndFrame and the swap.
-    void RenderFrame(Engine& engine, glm::ivec2 screenPixels);
+    // Draws one frame at the engine's viewport (the window's drawable size) into the back
+    // buffer. Call after the engine's BeginFrame (after LateUpdate) and before EndFrame and
+    // the swap.
+    void RenderFrame(Engine& engine);
     // Renders one camera into its targetTexture now and reads the picture back into it.
     bool RenderCamera(Camera& camera);
     // The back buffer as drawn by the last RenderFrame (rows from the top, alpha 255).

@@ -6,7 +6,6 @@
 #include "platform/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_system.h"
 
 namespace np {
 
@@ -72,7 +71,7 @@ float Canvas::scaleFactor() const {
     return ScaleFor(screenSize(), referenceResolution, matchWidthOrHeight);
 }
 
-glm::vec2 Canvas::screenSize() const { return glm::vec2(UiSystem::ScreenSizeOf(gameObject().engine())); }
+glm::vec2 Canvas::screenSize() const { return glm::vec2(gameObject().engine().viewport().size()); }
 
 glm::vec2 Canvas::canvasSize() const { return screenSize() / rootCanvas()->scaleFactor(); }
 

@@ -18,8 +18,6 @@ namespace np {
 
 namespace {
 
-constexpr glm::ivec2 kDefaultScreen{540, 960};
-
 struct Registration {
     const Engine* engine;
     UiSystem* system;
@@ -79,18 +77,6 @@ UiSystem& UiSystem::Of(Engine& engine) {
 }
 
 PointerInput* UiSystem::pointer() const { return PointerInput::Of(engine_); }
-
-glm::ivec2 UiSystem::screenSize() const {
-    if (screenOverride_) return *screenOverride_;
-    if (const PointerInput* p = pointer()) return p->screenSize();
-    return kDefaultScreen;
-}
-
-glm::ivec2 UiSystem::ScreenSizeOf(const Engine& engine) {
-    if (const UiSystem* ui = Find(engine)) return ui->screenSize();
-    if (const PointerInput* p = PointerInput::Of(engine)) return p->screenSize();
-    return kDefaultScreen;
-}
 
 void UiSystem::Refresh() { tree_.Build(engine_); }
 
@@ -232,7 +218,7 @@ void UiSystem::ProcessPointer() {
 const UiNode* UiSystem::FindNode(const std::string& name, std::string* why) {
     // Only the elements of that name and the elements above them need a fresh layout.
     tree_.Update(engine_);
-    const glm::vec2 screen(screenSize());
+    const glm::vec2 screen(engine_.viewport().size());
     const UiRect screenRect{{0.0f, 0.0f}, screen};
     const UiNode* hidden = nullptr;
     std::string reason;
@@ -351,7 +337,7 @@ void UiSystem::UpdateDrawList() {
 
 void UiSystem::BuildDrawList(DrawList2D& out) {
     Refresh();
-    const glm::vec2 screen(screenSize());
+    const glm::vec2 screen(engine_.viewport().size());
     const UiRect screenRect{{0.0f, 0.0f}, screen};
     int added = 0;
     for (const UiNode& n : tree_.nodes()) {

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +42,6 @@ public:
     static UiSystem* Find(const Engine& engine);
     // As Find, but throws std::logic_error when the engine has none.
     static UiSystem& Of(Engine& engine);
-
-    // Screen size in pixels: the one set here, else the pointer input's, else 540x960.
-    glm::ivec2 screenSize() const;
-    void SetScreenSize(glm::ivec2 size) { screenOverride_ = size; }
-    static glm::ivec2 ScreenSizeOf(const Engine& engine);
 
     // --- The pointer ------------------------------------------------------------------------
     // The game's "is the pointer over an interface element" test: the default pointer, or
@@ -108,7 +102,6 @@ private:
     void StartNextQueuedClick();
 
     Engine& engine_;
-    std::optional<glm::ivec2> screenOverride_;
     UiTree tree_;
     UiMesh mesh_;
     std::unique_ptr<DrawList2D> drawList_;

@@ -8,7 +8,6 @@
 
 #include "platform/engine.h"
 #include "platform/input/pointer_input.h"
-#include "platform/render/camera.h"
 #include "platform/render/gl/gl_api.h"
 
 namespace np {
@@ -139,9 +138,14 @@ bool Window::PumpEvents(Engine& engine, PointerInput& pointer) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                    const glm::ivec2 size = d.drawable();
-                    pointer.ReportScreenSize(size.x, size.y);
-                    Camera::SetScreenSize(size);
+                    engine.viewport().SetSize(d.drawable());
+                    // Pixels count from the bottom edge, which has moved: the mouse, held or
+                    // not, is where it is in the resized window.
+                    if (!d.fingerDown) {
+                        int x = 0, y = 0;
+                        SDL_GetMouseState(&x, &y);
+                        pointer.ReportPosition(d.ToPixels(x, y));
+                    }
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     engine.NotifyApplicationFocus(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

@@ -41,9 +41,10 @@ public:
     // "4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)"
     std::string glDescription() const;
 
-    // Handles pending events: the left mouse button and the first finger become the primary
-    // pointer (pixels, origin bottom left), size changes reach the pointer's screen size,
-    // focus changes reach the engine's components. False once the player closed the window.
+    // Handles pending events: every move, press and release of the left mouse button and of
+    // the first finger goes to the primary pointer in the order it came (pixels, origin bottom
+    // left), size changes become the engine's viewport, focus changes reach the engine's
+    // components. False once the player closed the window.
     bool PumpEvents(Engine& engine, PointerInput& pointer);
     // Shows the back buffer (waits for the display's refresh when vsync is on).
     void Swap();

@@ -69,7 +69,7 @@ TEST_F(GameplayFixture, CustomerViewFramesTheSeatedCustomerAndHandsViewTheNails)
     auto* views = camera->gameObject().GetComponent<CameraMovement::CameraMovementManager>();
     np::GameObject* customer = gm()->customerModelSpawned.get();
     ASSERT_NE(customer, nullptr);
-    np::Camera::SetScreenSize({540, 960});
+    engine->viewport().SetSize({540, 960});
     auto viewport = [&](const std::string& path) {
         np::Transform* t = &customer->transform();
         for (std::size_t start = 0; t && start < path.size();) {

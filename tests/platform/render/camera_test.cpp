@@ -19,8 +19,7 @@ constexpr float kEps = 1e-3f;
 
 class CameraTest : public ::testing::Test {
 protected:
-    void SetUp() override { np::Camera::SetScreenSize({540, 960}); }
-    void TearDown() override { np::Camera::SetScreenSize({540, 960}); }
+    void SetUp() override { engine.viewport().SetSize({540, 960}); }
 
     np::Camera& MakeCamera(glm::vec3 position, glm::vec3 euler, bool orthographic) {
         np::GameObject& object = engine.CreateObject("Camera");

@@ -48,7 +48,8 @@ protected:
     np::Renderer& renderer() { return *renderer_; }
 
     std::shared_ptr<np::Texture> Render(glm::ivec2 size = {kWidth, kHeight}) {
-        renderer().RenderFrame(engine, size);
+        engine.viewport().SetSize(size);
+        renderer().RenderFrame(engine);
         return renderer().Capture();
     }
 

@@ -20,7 +20,7 @@ namespace np::testing {
 // made in that order, as the game makes them) and helpers to build element trees.
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() { pointer.ReportScreenSize(540, 960); }
+    UiTest() { engine.viewport().SetSize({540, 960}); }
 
     Canvas& MakeCanvas(const std::string& name = "Canvas") {
         GameObject& object = engine.CreateObject(name);
@@ -71,7 +71,7 @@ protected:
         Press(pixels);
         Release();
     }
-    void SetScreen(int width, int height) { pointer.ReportScreenSize(width, height); }
+    void SetScreen(int width, int height) { engine.viewport().SetSize({width, height}); }
 
     DrawList2D Draw() {
         DrawList2D list;
