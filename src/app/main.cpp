@@ -5,8 +5,10 @@
 #include "app/exit_status.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
+#include "platform/memory/heap_tuning.h"
 
 int main(int argc, char** argv) {
+    np::TuneHeapForRendering();  // before the rasteriser starts its threads
     const App::ParseResult parsed = App::ParseCommandLine(argc, argv);
     if (!parsed.ok()) {
         std::cerr << parsed.error << "\n";
