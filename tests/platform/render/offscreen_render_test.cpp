@@ -107,6 +107,41 @@ TEST_F(RendererTest, DirtyRectangleUploadsShowUpAndOnlyTheyAreSent) {
     EXPECT_EQ(renderer().stats().textureUploads, 0) << "an unchanged texture is not sent again";
 }
 
+TEST_F(RendererTest, AReducedTextureGoesUpSmallerAndLooksTheSame) {
+    FlatLight();
+    np::Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0}, kBlue);
+    camera.orthographic = true;
+    camera.orthographicSize = 1.0f;
+    auto texture = std::make_shared<np::Texture>("Paint", 64, 64, np::Rgba8{255, 255, 255, 255});
+    texture->wrap = np::Texture::Wrap::Clamp;
+    texture->gpuReduction = 2;
+    auto material = Matte(np::Color::White());
+    material->mainTexture = texture;
+    AddMesh("Card", Quad(1, 1), material);
+
+    auto picture = Render();
+    EXPECT_EQ(renderer().stats().texelsUploaded, 32 * 32) << "a quarter of the texels";
+    EXPECT_TRUE(Near(At(*picture, 100, 900), Lit(np::Color::White()))) << Describe(At(*picture, 100, 900));
+
+    // Paint texels 5..36 of the top rows: blocks 2..18 go up, and the patch shows where it was painted.
+    for (int y = 5; y < 37; ++y) {
+        for (int x = 5; x < 37; ++x) texture->SetPixel(x, y, {0, 0, 255, 255});
+    }
+    picture = Render();
+    EXPECT_EQ(renderer().stats().texelsUploaded, 17 * 17) << "the dirty rectangle in whole blocks";
+    EXPECT_TRUE(texture->dirtyRect().empty());
+    // The window shows u from 0.22 to 0.78 of the card: texel (20, 20) and texel (45, 52).
+    const glm::vec2 painted{90, 660}, clean{465, 180};
+    EXPECT_TRUE(Near(At(*picture, painted.x, painted.y), Lit({0, 0, 1, 1})))
+        << "painted " << Describe(At(*picture, painted.x, painted.y));
+    EXPECT_TRUE(Near(At(*picture, clean.x, clean.y), Lit(np::Color::White())))
+        << "clean " << Describe(At(*picture, clean.x, clean.y));
+
+    texture->gpuReduction = 1;
+    Render();
+    EXPECT_EQ(renderer().stats().texelsUploaded, 64 * 64) << "a new reduction sends the picture anew";
+}
+
 TEST_F(RendererTest, RenderScaleDrawsTheSceneSmallerAndTheInterfaceSharp) {
     FlatLight();
     np::Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0}, kBlue);
