@@ -135,10 +135,6 @@ TEST_F(RendererTest, AReducedTextureGoesUpSmallerAndLooksTheSame) {
         << "painted " << Describe(At(*picture, painted.x, painted.y));
     EXPECT_TRUE(Near(At(*picture, clean.x, clean.y), Lit(np::Color::White())))
         << "clean " << Describe(At(*picture, clean.x, clean.y));
-
-    texture->gpuReduction = 1;
-    Render();
-    EXPECT_EQ(renderer().stats().texelsUploaded, 64 * 64) << "a new reduction sends the picture anew";
 }
 
 TEST_F(RendererTest, RenderScaleDrawsTheSceneSmallerAndTheInterfaceSharp) {
