@@ -13,6 +13,7 @@
 #include "app/game_session.h"
 #include "app/run_drivers.h"
 #include "platform/engine.h"
+#include "platform/memory/heap_tuning.h"
 
 namespace App {
 
@@ -70,6 +71,7 @@ int RunHeadless(const Options& options, const std::string& contentDir) {
 
     const int64_t frameLimit = options.frames ? *options.frames : (drivers.drivesTheRun() ? -1 : kDefaultFrames);
     const auto runStart = Clock::now();
+    np::PacedHeapRelease heapRelease;
     int status = kExitDone;
     for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         if (!drivers.Step(host)) {
@@ -101,6 +103,7 @@ int RunHeadless(const Options& options, const std::string& contentDir) {
                 status = kExitBadUsage;
                 break;
             }
+            heapRelease.Offer();  // a drawn frame leaves the driver's and the picture's blocks free
         }
         if (engine.quitRequested()) break;
     }

@@ -7,8 +7,10 @@
 #include "app/quit_signals.h"
 #include "app/shader_compiler_process.h"
 #include "app/window_runner.h"
+#include "platform/memory/heap_tuning.h"
 
 int main(int argc, char** argv) {
+    np::TuneHeapForRendering();  // before the rasteriser starts its threads
     App::InstallQuitSignalHandlers();
     const App::ParseResult parsed = App::ParseCommandLine(argc, argv);
     if (!parsed.ok()) {

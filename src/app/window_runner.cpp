@@ -15,6 +15,7 @@
 #include "app/shader_compiler_process.h"
 #include "platform/engine.h"
 #include "platform/input/pointer_input.h"
+#include "platform/memory/heap_tuning.h"
 #include "platform/window/window.h"
 
 namespace App {
@@ -88,6 +89,7 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
     const auto runStart = Clock::now();
     auto last = runStart;
     auto nextFrame = runStart;
+    np::PacedHeapRelease heapRelease;
     int status = kExitDone;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!presenter->window().PumpEvents(engine, session.pointer())) break;  // closed
@@ -122,6 +124,7 @@ int RunWindow(const Options& options, const std::string& contentDir, bool* noWin
         nextFrame += period;
         const auto after = Clock::now();
         if (nextFrame > after) {
+            heapRelease.Offer(after);  // in time the frame leaves over, so no frame waits for it
             std::this_thread::sleep_until(nextFrame);
         } else if (after - nextFrame > period * 4) {
             nextFrame = after;  // far behind (a stall): do not race to catch up

@@ -37,6 +37,7 @@ NailPaintLayer SetUpNailPaintLayer(np::GameObject& layer, NailPaintRole role,
     const int physicsLayer = polish ? Enums::Layers::PaintableNailLayer : Enums::Layers::RemovableNailLayer;
     NailPaintLayer made;
     made.texture = np::PaintTexture::Create(layer.name() + ".Paint", kNailPaintAtlasSize, kNailPaintAtlasSize);
+    made.texture->texture()->gpuReduction = kNailPaintGpuReduction;
     if (!polish) {
         if (oldPolish) {
             made.texture->CopyFrom(*oldPolish);

@@ -18,6 +18,10 @@ class PaintCompletionCalculator;
 // Side of the paint atlas the nails of content/models/nails.json are laid out in (each nail in
 // its own cell), so one texture and one counter serve a whole layer.
 inline constexpr int kNailPaintAtlasSize = 1024;
+// The atlas is drawn from a copy half as fine per side: even in the hands close-up a nail
+// covers about 40 pixels of the screen and some 100 texels of that copy, so it looks the
+// same, and each atlas takes 1 MB of the rasteriser's memory instead of 4.
+inline constexpr int kNailPaintGpuReduction = 2;
 // A texel counts as painted (or as still carrying old polish) above half alpha.
 inline constexpr float kNailPaintAlphaThreshold = 0.5f;
 

@@ -84,6 +84,10 @@ public:
     // Mipmaps smooth tiled textures seen from afar, but rebuilding them costs a few ms per
     // megatexel on the software rasteriser, so they are for pictures that rarely change.
     bool mipmaps = false;
+    // The GPU copy holds one texel for each block of gpuReduction x gpuReduction (1, 2 or 4;
+    // see ReduceTexels): for pictures kept fine on the CPU for the game's own counting but
+    // drawn far smaller than that on screen, like the nail paint atlases.
+    int gpuReduction = 1;
 
 private:
     std::string name_;

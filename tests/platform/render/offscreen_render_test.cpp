@@ -23,7 +23,24 @@ const np::Color kRed{0.9f, 0.3f, 0.3f, 1.0f};
 
 float Luma(np::Rgba8 p) { return 0.299f * p.r + 0.587f * p.g + 0.114f * p.b; }
 
-class RendererTest : public OffscreenRenderTest {};
+class RendererTest : public OffscreenRenderTest {
+protected:
+    // A white 64x64 texture on a card that fills the window's height, seen flat from the front.
+    std::shared_ptr<np::Texture> WhiteTexturedCard(np::Texture::Wrap wrap = np::Texture::Wrap::Repeat,
+                                                   int gpuReduction = 1) {
+        FlatLight();
+        np::Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0}, kBlue);
+        camera.orthographic = true;
+        camera.orthographicSize = 1.0f;
+        auto texture = std::make_shared<np::Texture>("Paint", 64, 64, np::Rgba8{255, 255, 255, 255});
+        texture->wrap = wrap;
+        texture->gpuReduction = gpuReduction;
+        auto material = Matte(np::Color::White());
+        material->mainTexture = texture;
+        AddMesh("Card", Quad(1, 1), material);
+        return texture;
+    }
+};
 
 TEST_F(RendererTest, LitSphereAppearsWhereTheCameraProjectsIt) {
     np::Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0}, kBlue);
@@ -76,15 +93,7 @@ TEST_F(RendererTest, KeyLightCastsASoftShadowUnderTheSphere) {
 }
 
 TEST_F(RendererTest, DirtyRectangleUploadsShowUpAndOnlyTheyAreSent) {
-    FlatLight();
-    np::Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0}, kBlue);
-    camera.orthographic = true;
-    camera.orthographicSize = 1.0f;
-    auto texture = std::make_shared<np::Texture>("Paint", 64, 64, np::Rgba8{255, 255, 255, 255});
-    auto material = Matte(np::Color::White());
-    material->mainTexture = texture;
-    AddMesh("Card", Quad(1, 1), material);
-
+    const auto texture = WhiteTexturedCard();
     auto picture = Render();
     EXPECT_EQ(renderer().stats().textureUploads, 1);
     EXPECT_EQ(renderer().stats().texelsUploaded, 64 * 64);
@@ -105,6 +114,27 @@ TEST_F(RendererTest, DirtyRectangleUploadsShowUpAndOnlyTheyAreSent) {
 
     Render();
     EXPECT_EQ(renderer().stats().textureUploads, 0) << "an unchanged texture is not sent again";
+}
+
+TEST_F(RendererTest, AReducedTextureGoesUpSmallerAndLooksTheSame) {
+    const auto texture = WhiteTexturedCard(np::Texture::Wrap::Clamp, 2);
+    auto picture = Render();
+    EXPECT_EQ(renderer().stats().texelsUploaded, 32 * 32) << "a quarter of the texels";
+    EXPECT_TRUE(Near(At(*picture, 100, 900), Lit(np::Color::White()))) << Describe(At(*picture, 100, 900));
+
+    // Paint texels 5..36 of the top rows: blocks 2..18 go up, and the patch shows where it was painted.
+    for (int y = 5; y < 37; ++y) {
+        for (int x = 5; x < 37; ++x) texture->SetPixel(x, y, {0, 0, 255, 255});
+    }
+    picture = Render();
+    EXPECT_EQ(renderer().stats().texelsUploaded, 17 * 17) << "the dirty rectangle in whole blocks";
+    EXPECT_TRUE(texture->dirtyRect().empty());
+    // The window shows u from 0.22 to 0.78 of the card: texel (20, 20) and texel (45, 52).
+    const glm::vec2 painted{90, 660}, clean{465, 180};
+    EXPECT_TRUE(Near(At(*picture, painted.x, painted.y), Lit({0, 0, 1, 1})))
+        << "painted " << Describe(At(*picture, painted.x, painted.y));
+    EXPECT_TRUE(Near(At(*picture, clean.x, clean.y), Lit(np::Color::White())))
+        << "clean " << Describe(At(*picture, clean.x, clean.y));
 }
 
 TEST_F(RendererTest, RenderScaleDrawsTheSceneSmallerAndTheInterfaceSharp) {

@@ -81,10 +81,12 @@ bool Framebuffer::Ensure(Kind kind, int width, int height, GLenum colorFormat, G
             const GLenum outputs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
             glDrawBuffers(2, outputs);
         }
-        glGenRenderbuffers(1, &depthRenderbuffer_);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer_);
-        glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffer_);
+        if (depthFormat) {
+            glGenRenderbuffers(1, &depthRenderbuffer_);
+            glBindRenderbuffer(GL_RENDERBUFFER, depthRenderbuffer_);
+            glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRenderbuffer_);
+        }
     } else {
         glGenTextures(1, &depthTexture_);
         glBindTexture(GL_TEXTURE_2D, depthTexture_);

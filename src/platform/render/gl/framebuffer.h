@@ -21,7 +21,7 @@ public:
     // (Re)creates the target unless it already has this size and formats. False with the
     // framebuffer status in *error when the driver refuses the combination. A colour target
     // gets a second colour texture (drawn as output 1, read texel for texel) when
-    // `secondColorFormat` is given.
+    // `secondColorFormat` is given, and no depth buffer when `depthFormat` is 0.
     bool Ensure(Kind kind, int width, int height, GLenum colorFormat, GLenum depthFormat, std::string* error,
                 GLenum secondColorFormat = 0);
     void Destroy();

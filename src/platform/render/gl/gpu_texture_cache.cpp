@@ -1,5 +1,7 @@
 #include "platform/render/gl/gpu_texture_cache.h"
 
+#include <algorithm>
+
 #include "platform/render/gl/draw_variants.h"
 #include "platform/render/texture.h"
 
@@ -25,17 +27,24 @@ GLuint GpuTextureCache::Prepare(const std::shared_ptr<const Texture>& texture, U
     Entry& entry = entries_[texture.get()];
     // A copy made for a texture that has since died, whose address was reused, starts anew.
     const bool stale = entry.id != 0 && entry.source.lock() != texture;
-    const bool resized = entry.width != texture->width() || entry.height != texture->height();
+    const int reduction = std::clamp(texture->gpuReduction, 1, 4);
+    const int width = ReducedSide(texture->width(), reduction), height = ReducedSide(texture->height(), reduction);
+    const bool resized = entry.width != width || entry.height != height || entry.reduction != reduction;
     if (entry.id == 0) glGenTextures(1, &entry.id);
     glBindTexture(GL_TEXTURE_2D, entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (stale || resized) {
         entry.source = texture;
-        entry.width = texture->width();
-        entry.height = texture->height();
+        entry.width = width;
+        entry.height = height;
+        entry.reduction = reduction;
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->pixels().data());
+        const std::uint8_t* pixels = texture->pixels().data();
+        if (reduction > 1) {
+            ReduceTexels(*texture, reduction, {0, 0, texture->width(), texture->height()}, reduced_);
+            pixels = reduced_.pixels.data();
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         ApplySampling(*texture);
         if (texture->mipmaps) {
             DrawVariants::NoteMipmaps();
@@ -60,12 +69,18 @@ GLuint GpuTextureCache::Prepare(const std::shared_ptr<const Texture>& texture, U
     }
     if (entry.revision != texture->revision()) {
         TexelRect r = texture->dirtyRect();
-        if (r.empty()) r = {0, 0, entry.width, entry.height};
+        if (r.empty()) r = {0, 0, texture->width(), texture->height()};
         // Rows are uploaded as they are stored: the first row of pixels() is GL row 0, and
         // the shaders flip v, so a rectangle keeps the same numbers on both sides.
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, entry.width);
-        const std::uint8_t* first =
-            texture->pixels().data() + (static_cast<size_t>(r.y) * static_cast<size_t>(entry.width) + r.x) * 4;
+        const std::uint8_t* first = nullptr;
+        if (reduction > 1) {
+            ReduceTexels(*texture, reduction, r, reduced_);
+            r = reduced_.rect;
+            first = reduced_.pixels.data();
+        } else {
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, entry.width);
+            first = texture->pixels().data() + (static_cast<size_t>(r.y) * static_cast<size_t>(entry.width) + r.x) * 4;
+        }
         glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, first);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         if (texture->mipmaps) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/texture_reduction.h"
 
 namespace np {
 class Texture;
@@ -20,6 +21,7 @@ struct UploadStats {
 
 // GPU copies of CPU textures. A copy is brought up to date when its texture's revision moved:
 // only the dirty rectangle goes up (glTexSubImage2D), so a brush stroke costs microseconds.
+// A texture with a gpuReduction goes up that many times smaller per side.
 // Call Prepare for every texture of the frame before the first draw: an upload into a texture
 // that a queued draw samples would stall the software rasteriser.
 class GpuTextureCache {
@@ -41,13 +43,15 @@ private:
     struct Entry {
         std::weak_ptr<const Texture> source;
         GLuint id = 0;
-        int width = 0;
+        int width = 0;  // of the GPU copy
         int height = 0;
+        int reduction = 1;
         std::uint64_t revision = 0;
         int wrap = -1;
         bool mipmaps = false;
     };
     std::unordered_map<const Texture*, Entry> entries_;
+    ReducedTexels reduced_;  // scratch for reduced uploads
 };
 
 }  // namespace np::gl

@@ -39,8 +39,8 @@ void InterfaceLayer::Warm(GLuint picture) {
 void InterfaceLayer::Draw(glm::ivec2 screen, const OverlayChanges& changes, OverlayPass& overlay, int& drawCalls) {
     if (changes.covered().empty() && changes.changed().empty()) return;
     std::string error;
-    if (!failed_ && !picture_.Ensure(Framebuffer::Kind::ColorAndDepth, screen.x, screen.y, GL_RGBA8,
-                                     GL_DEPTH_COMPONENT24, &error)) {
+    // No depth buffer: quads are drawn in order, never depth-tested (2 MB saved at 540x960).
+    if (!failed_ && !picture_.Ensure(Framebuffer::Kind::ColorAndDepth, screen.x, screen.y, GL_RGBA8, 0, &error)) {
         Log::Error("renderer: interface picture: " + error + "; drawing the interface whole every frame");
         failed_ = true;
     }

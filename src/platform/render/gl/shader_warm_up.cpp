@@ -134,16 +134,17 @@ ShaderWarmUp::ShaderWarmUp(glm::ivec2 screen, glm::ivec2 scene3d) : screen_(scre
     for (const Picture picture : {Picture::None, Picture::Clamp, Picture::OddRepeat}) {
         for (const bool text : {false, true}) {
             steps_.push_back([this, picture, text](Passes& passes) {
-                glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_.fbo());
+                glBindFramebuffer(GL_FRAMEBUFFER, interfaceTarget_.fbo());
                 passes.overlay.Warm(PictureTexture(picture), text ? PictureTexture(Picture::Repeat) : 0);
             });
         }
     }
     // Clears held to a rectangle (a camera's viewport, the interface's changed parts): the
     // driver may draw them as a quad with a program of its own.
-    for (const GLuint target : {0u, 1u, 2u}) {
+    for (const GLuint target : {0u, 1u, 2u, 3u}) {
         steps_.push_back([this, target](Passes&) {
-            glBindFramebuffer(GL_FRAMEBUFFER, target == 0 ? 0 : target == 1 ? sceneTarget_.fbo() : stillTarget_.fbo());
+            const GLuint fbo[] = {0, sceneTarget_.fbo(), stillTarget_.fbo(), interfaceTarget_.fbo()};
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo[target]);
             glEnable(GL_SCISSOR_TEST);
             glScissor(0, 0, 1, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -200,8 +201,8 @@ bool ShaderWarmUp::Prepare(Passes& passes) {
         sceneTarget_.Ensure(Framebuffer::Kind::ColorAndDepth, 4, 4, GL_RGBA8, GL_DEPTH_COMPONENT24, &error) &&
         stillTarget_.Ensure(Framebuffer::Kind::ColorAndDepth, 4, 4, GL_RGBA8, GL_DEPTH_COMPONENT24, &error,
                             MovingShadowOverlay::kCoordsFormat) &&
-        screenPicture_.Ensure(Framebuffer::Kind::ColorAndDepth, screen.x, screen.y, GL_RGBA8, GL_DEPTH_COMPONENT24,
-                              &error) &&
+        interfaceTarget_.Ensure(Framebuffer::Kind::ColorAndDepth, 4, 4, GL_RGBA8, 0, &error) &&
+        screenPicture_.Ensure(Framebuffer::Kind::ColorAndDepth, screen.x, screen.y, GL_RGBA8, 0, &error) &&
         scenePicture_.Ensure(Framebuffer::Kind::ColorAndDepth, scene.x, scene.y, GL_RGBA8, GL_DEPTH_COMPONENT24,
                              &error) &&
         stillPicture_.Ensure(Framebuffer::Kind::ColorAndDepth, scene.x, scene.y, GL_RGBA8, GL_DEPTH_COMPONENT24,

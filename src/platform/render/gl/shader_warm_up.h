@@ -75,7 +75,8 @@ private:
     std::shared_ptr<Mesh> triangle_;
     const GpuMesh* triangleGpu_ = nullptr;
     GLuint pictures_[5] = {0, 0, 0, 0, 0};
-    Framebuffer sceneTarget_;  // the 3D picture's formats, also the interface picture's
+    Framebuffer sceneTarget_;      // the 3D picture's formats
+    Framebuffer interfaceTarget_;  // the interface picture's: colour only, it is never depth-tested
     Framebuffer stillTarget_;  // the cached room's, with the shadow coordinates beside it
     Framebuffer screenPicture_;  // sampled: the interface picture's kind
     Framebuffer scenePicture_;   // sampled: the 3D picture's kind
