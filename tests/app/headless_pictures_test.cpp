@@ -4,7 +4,6 @@
 
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -26,13 +25,9 @@ using AppTest::RunResult;
 class HeadlessPicturesTest : public ::testing::Test {
 protected:
     // Runs the game with no display server reachable, as on CI.
+    // In a sanitized build the game's exit is leak-checked too (see tests/sanitizer_options.cpp).
     RunResult Run(const std::string& args) {
-        // The leak checker stops every thread at exit to scan them, and its tracer now and then
-        // crashes on the software rasteriser's worker threads, turning a clean exit into status
-        // 1. These runs check what the game prints and draws; leaks are checked in-process.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-        return AppTest::RunGame("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS='" + asanOptions + "' ", args, temp.path());
+        return AppTest::RunGame("env -u DISPLAY -u WAYLAND_DISPLAY ", args, temp.path());
     }
     std::string DataArgs() const { return "--data-dir '" + (temp.path() / "data").string() + "' --seed 3"; }
     fs::path Script(const std::string& text) {
