@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
@@ -95,15 +94,9 @@ std::vector<bool> PolishMask(const np::Texture& picture) {
 
 class ViewportReplayTest : public ::testing::Test {
 protected:
-    // Runs the game in `folder` with no display server reachable, as on CI. The leak checker's
-    // tracer now and then crashes on the software rasteriser's threads at exit; leaks are
-    // checked in-process.
+    // Runs the game in `folder` with no display server reachable, as on CI.
     RunResult Run(const fs::path& folder, const std::string& args) {
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-        return AppTest::RunGame("cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS='" +
-                                    asanOptions + "' ",
-                                args, folder);
+        return AppTest::RunGame("cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY ", args, folder);
     }
 
     AppTest::TempDir temp;
