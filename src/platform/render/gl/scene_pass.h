@@ -97,7 +97,8 @@ private:
     };
     void Draw(const DrawItem& item, const CameraView& view, const ShadowState& shadow, const RenderScene& scene,
               const GpuTextureCache& textures, PassStats& stats);
-    void SetCameraUniforms(LitProgram& program, const CameraView& view, const ShadowState& shadow,
+    static void UsePipeline(const LitProgram& program);
+    void SetCameraUniforms(LitStage& stage, const CameraView& view, const ShadowState& shadow,
                            const RenderScene& scene);
     static void PickLamps(const RenderLights& lights, const Bounds& bounds, int out[2]);
     bool BuildDepthProgram();
