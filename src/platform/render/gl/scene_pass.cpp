@@ -102,6 +102,34 @@ bool ScenePass::BuildDepthProgram() {
     return true;
 }
 
+GLuint ScenePass::AlwaysLitMap() {
+    if (alwaysLit_.fbo()) return alwaysLit_.depthTexture();
+    if (alwaysLitFailed_) return 0;
+    GLint drawTarget = 0, readTarget = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readTarget);
+    std::string error;
+    // As the shadow maps are made (the same kind of texture, so the same compiled variants).
+    if (!alwaysLit_.Ensure(Framebuffer::Kind::ShadowDepth, 4, 4, 0, GL_DEPTH_COMPONENT24, &error)) {
+        Log::Error("renderer: " + error + "; shadows take the hard lookup's own variants");
+        alwaysLitFailed_ = true;
+        return 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, alwaysLit_.fbo());
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLfloat clearDepth = 1.0f;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);  // the farthest depth: every lookup compares as lit
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(clearDepth);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readTarget));
+    return alwaysLit_.depthTexture();
+}
+
 void ScenePass::WarmShadowDepth(const GpuMesh& mesh) {
     if (!BuildDepthProgram()) return;
     glUseProgram(depthProgram_.id());
@@ -249,9 +277,18 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
     opaque_.clear();
     transparent_.clear();
     const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
-    const unsigned shadowFeatures =
-        shadow.active ? (kLitShadows | (shadow.soft ? kLitSoftShadows : 0u) | (shadow.dynamicTexture ? kLitDynamicShadows : 0u))
-                      : 0u;
+    unsigned shadowFeatures = 0;
+    GLuint dynamicTexture = shadow.dynamicTexture;
+    if (shadow.active && shadow.soft) {
+        shadowFeatures = kLitShadows | kLitSoftShadows | (dynamicTexture ? kLitDynamicShadows : 0u);
+    } else if (shadow.active) {
+        // One lookup in each map is what a moving surface takes when soft, so the hard look is
+        // drawn with those variants (with a moving map lit everywhere when nothing moves):
+        // the variants of a camera move then cost no compiles of their own at start-up.
+        if (!dynamicTexture) dynamicTexture = AlwaysLitMap();
+        shadowFeatures = dynamicTexture ? kLitShadows | kLitSoftShadows | kLitDynamicShadows | kLitMovingReceiver
+                                        : kLitShadows;
+    }
     for (size_t i = 0; i < scene.objects.size(); ++i) {
         const RenderObject& object = scene.objects[i];
         const GpuMesh* mesh = meshes[i];
@@ -307,7 +344,7 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadow.texture);
         glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, shadow.dynamicTexture);
+        glBindTexture(GL_TEXTURE_2D, dynamicTexture);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/gl/framebuffer.h"
 #include "platform/render/gl/gpu_mesh_cache.h"
 #include "platform/render/gl/gpu_texture_cache.h"
 #include "platform/render/gl/lit_programs.h"
@@ -102,12 +103,16 @@ private:
                            const RenderScene& scene);
     static void PickLamps(const RenderLights& lights, const Bounds& bounds, int out[2]);
     bool BuildDepthProgram();
+    // A moving casters' map in which everything is lit (0 when it cannot be made).
+    GLuint AlwaysLitMap();
 
     LitPrograms programs_;
     ShaderProgram depthProgram_;
     GLint depthViewProj_ = -1;
     GLint depthModel_ = -1;
     bool depthFailed_ = false;
+    Framebuffer alwaysLit_;
+    bool alwaysLitFailed_ = false;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::uint64_t cameraStamp_ = 0;
