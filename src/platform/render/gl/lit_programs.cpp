@@ -10,7 +10,13 @@ LitProgram::~LitProgram() {
 
 LitStage* LitPrograms::Stage(GLenum stage, unsigned features, std::string* error) {
     const bool vertex = stage == GL_VERTEX_SHADER;
-    features &= vertex ? kVertexFeatures : ~kLitPointLights;
+    if (vertex) {
+        // Both need the moving map's coordinates, and nothing else of the vertex stage differs.
+        if ((features & kLitShadowResponse) && (features & kLitShadows)) features |= kLitDynamicShadows;
+        features &= kVertexFeatures;
+    } else {
+        features &= ~kLitPointLights;
+    }
     std::unique_ptr<LitStage>& slot = (vertex ? vertexStages_ : fragmentStages_)[features];
     if (slot) return slot.get();
     std::string defines;
@@ -24,6 +30,7 @@ LitStage* LitPrograms::Stage(GLenum stage, unsigned features, std::string* error
     if (features & kLitDynamicShadows) defines += "#define DYNAMIC_SHADOWS 1\n";
     if (features & kLitMovingReceiver) defines += "#define MOVING_RECEIVER 1\n";
     if (features & kLitShadowResponse) defines += "#define SHADOW_RESPONSE 1\n";
+    if (vertex && (features & kLitDynamicShadows)) defines += "#define MOVING_MAP 1\n";
     auto lit = std::make_unique<LitStage>();
     const std::string name = std::string(vertex ? "lit vertex " : "lit ") + std::to_string(features);
     if (!lit->program.BuildStage(name, stage, defines, vertex ? shaders::kLitVertex : shaders::kLitFragment,

@@ -42,8 +42,9 @@ struct LitStage {
     std::uint64_t cameraStamp = 0;
 };
 
-// A lit variant: a vertex stage shared by many (it differs only by the lamps and by lighting
-// both faces) with the fragment stage of these features, in one pipeline.
+// A lit variant: a vertex stage shared by many (it differs by the lamps, lighting both faces,
+// gloss and shadows, not by textures or the number of shadow lookups) with the fragment stage
+// of these features, in one pipeline.
 struct LitProgram {
     LitProgram() = default;
     ~LitProgram();
@@ -64,7 +65,10 @@ public:
 private:
     LitStage* Stage(GLenum stage, unsigned features, std::string* error);
 
-    static constexpr unsigned kVertexFeatures = kLitPointLights | kLitTwoSided;
+    // What the vertex stage computes: the lamps, both faces, the highlight's inputs and the
+    // shadow maps' coordinates.
+    static constexpr unsigned kVertexFeatures =
+        kLitPointLights | kLitTwoSided | kLitGlossy | kLitShadows | kLitDynamicShadows;
     std::array<std::unique_ptr<LitProgram>, kLitVariantCount> programs_{};
     std::array<std::unique_ptr<LitStage>, kLitVariantCount> vertexStages_{};
     std::array<std::unique_ptr<LitStage>, kLitVariantCount> fragmentStages_{};

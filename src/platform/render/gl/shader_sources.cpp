@@ -33,14 +33,20 @@ uniform vec3 uRimColor;
 uniform vec4 uPointPos[2];  // position, 1 / range^2
 uniform vec3 uPointColor[2];
 #endif
-// Built on its own and shared by every fragment stage: it writes what any of them reads, and
-// each fragment stage reads only what it uses (the rasteriser interpolates only that).
+// Built on its own and shared by the fragment stages that read the same outputs (they differ
+// by textures and by how many shadow lookups they take); outputs meet by location.
+#ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowNormalOffset;  // for the still map, for the moving map
 layout(location = 9) out vec4 vShadow;  // shadow-map coordinates, and how much the surface faces the key light
+#ifdef MOVING_MAP
 layout(location = 10) out vec3 vShadowMoving;  // the same for the moving casters' map
+#endif
+#endif
+#ifdef GLOSSY
 layout(location = 7) out vec3 vWorld;
 layout(location = 8) out vec3 vNormal;
+#endif
 layout(location = 0) out vec2 vUv;
 layout(location = 1) out vec4 vColor;
 layout(location = 2) out vec3 vKey;      // the key light's diffuse, before shadowing
@@ -88,16 +94,22 @@ void main() {
     vec3 v = uOrtho > 0.5 ? -uCameraForward : normalize(uCameraPos - world.xyz);
     float f = 1.0 - abs(dot(n, v));
     vRim = uRimColor * (f * f * f * uSurface.w);
+#ifdef GLOSSY
     vWorld = world.xyz;
     vNormal = n;
+#endif
+#ifdef SHADOWS
     // Looking up the shadow a little off the surface keeps curved skin free of acne; the side
     // of an object turned away from the light is in its own shadow, which keeps the lookups
     // there (that compare a surface with itself) from speckling the wrapped terminator.
     vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset.x, 1.0)).xyz;
     vShadow.w = smoothstep(-0.2, 0.05, dot(n, -uKeyDir));
+#ifdef MOVING_MAP
     // The moving map has coarser texels, so its lookup stands further off: the same offset
     // striped the customer's curved face where her own shadow began.
     vShadowMoving = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset.y, 1.0)).xyz;
+#endif
+#endif
     gl_Position = uViewProj * world;
 }
 )GLSL";
