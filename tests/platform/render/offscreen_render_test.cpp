@@ -92,6 +92,43 @@ TEST_F(RendererTest, KeyLightCastsASoftShadowUnderTheSphere) {
     }
 }
 
+// While the camera moves the lit surfaces take the single-lookup variants of moving surfaces,
+// with a moving casters' map lit everywhere when nothing moves: the shadow still falls where
+// it fell, and what is lit stays as bright as in the frames held still.
+TEST_F(RendererTest, WhileTheCameraMovesTheShadowStaysAndTheLitFloorKeepsItsLight) {
+    np::Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0}, kBlue);
+    AddKeyLight({90, 0, 0}, true);  // straight down
+    np::GameObject& ball = AddMesh("Ball", Sphere(1.0f), Matte(kRed));
+    np::GameObject& floor = AddMesh("Floor", Quad(6, 6), Matte({0.9f, 0.85f, 0.8f, 1}), {0, -1.2f, 0});
+    floor.transform().SetEulerAngles({90, 0, 0});
+    auto sample = [&](bool* moved) {
+        const auto picture = Render();
+        *moved = renderer().stats().motionScaled;
+        const glm::vec3 under = camera.WorldToScreenPoint({0, -1.2f, 0.5f});
+        const glm::vec3 aside = camera.WorldToScreenPoint({1.5f, -1.2f, 0.5f});
+        return std::pair{Luma(At(*picture, under.x, under.y)), Luma(At(*picture, aside.x, aside.y))};
+    };
+    for (bool ballMoves : {false, true}) {
+        SCOPED_TRACE(ballMoves ? "the ball moves too" : "only the camera moves");
+        bool moved = true;
+        for (int i = 0; i < 30; ++i) sample(&moved);  // held still until everything has settled
+        const auto [stillDark, stillLit] = sample(&moved);
+        EXPECT_FALSE(moved);
+        for (int i = 1; i <= 4; ++i) {
+            camera.transform().SetPosition({0.01f * static_cast<float>(i), 0, -5});
+            if (ballMoves) ball.transform().SetPosition({0, 0.001f * static_cast<float>(i), 0});
+            const auto [dark, lit] = sample(&moved);
+            if (i == 1) continue;  // a single change is a cut, drawn as a still frame
+            EXPECT_TRUE(moved);
+            EXPECT_LT(dark, lit * 0.75f) << "under " << dark << " aside " << lit;
+            EXPECT_NEAR(lit, stillLit, 6.0f);
+            EXPECT_NEAR(dark, stillDark, 12.0f);
+        }
+        camera.transform().SetPosition({0, 0, -5});
+        ball.transform().SetPosition({0, 0, 0});
+    }
+}
+
 TEST_F(RendererTest, DirtyRectangleUploadsShowUpAndOnlyTheyAreSent) {
     const auto texture = WhiteTexturedCard();
     auto picture = Render();

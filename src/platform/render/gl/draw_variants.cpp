@@ -153,11 +153,11 @@ std::uint64_t Hash(const std::vector<GLint>& key) {
     return h;
 }
 
-// The program by name, then the numbers of the rest.
+// The program (or the fragment and vertex stages) by name, then the numbers of the rest.
 std::string Describe(const std::vector<GLint>& key) {
     std::string text;
     for (size_t i = 0; i < key.size(); ++i) {
-        const auto name = i == 1 && key[0] == 1 ? S().names.find(key[1]) : S().names.end();
+        const auto name = (i == 1 || i == 2) && key[0] == 1 ? S().names.find(key[i]) : S().names.end();
         text += (name != S().names.end() ? "\"" + name->second + "\"" : std::to_string(key[i])) + " ";
     }
     return text;
@@ -184,7 +184,17 @@ void DrawVariants::Note(unsigned textureUnits) {
     std::vector<GLint> key;
     key.reserve(96);
     key.push_back(1);
-    key.push_back(Get(GL_CURRENT_PROGRAM));
+    // A program in use, else the bound pipeline's stages (named by the fragment stage).
+    GLint program = Get(GL_CURRENT_PROGRAM), vertexStage = 0;
+    if (program == 0) {
+        const GLint pipeline = Get(GL_PROGRAM_PIPELINE_BINDING);
+        if (pipeline != 0) {
+            glGetProgramPipelineiv(static_cast<GLuint>(pipeline), GL_FRAGMENT_SHADER, &program);
+            glGetProgramPipelineiv(static_cast<GLuint>(pipeline), GL_VERTEX_SHADER, &vertexStage);
+        }
+    }
+    key.push_back(program);
+    key.push_back(vertexStage);
     Target(key);
     Fixed(key);
     VertexLayout(key);

@@ -4,10 +4,21 @@
 
 namespace np::gl {
 
-LitProgram* LitPrograms::Get(unsigned features, std::string* error) {
-    features &= kLitVariantCount - 1;
-    if (programs_[features]) return programs_[features].get();
-    if (failed_[features]) return nullptr;
+LitProgram::~LitProgram() {
+    if (pipeline) glDeleteProgramPipelines(1, &pipeline);
+}
+
+LitStage* LitPrograms::Stage(GLenum stage, unsigned features, std::string* error) {
+    const bool vertex = stage == GL_VERTEX_SHADER;
+    if (vertex) {
+        // Both need the moving map's coordinates, and nothing else of the vertex stage differs.
+        if ((features & kLitShadowResponse) && (features & kLitShadows)) features |= kLitDynamicShadows;
+        features &= kVertexFeatures;
+    } else {
+        features &= ~kLitPointLights;
+    }
+    std::unique_ptr<LitStage>& slot = (vertex ? vertexStages_ : fragmentStages_)[features];
+    if (slot) return slot.get();
     std::string defines;
     if (features & kLitMainTexture) defines += "#define MAIN_TEX 1\n";
     if (features & kLitPaintLayer) defines += "#define PAINT 1\n";
@@ -19,10 +30,11 @@ LitProgram* LitPrograms::Get(unsigned features, std::string* error) {
     if (features & kLitDynamicShadows) defines += "#define DYNAMIC_SHADOWS 1\n";
     if (features & kLitMovingReceiver) defines += "#define MOVING_RECEIVER 1\n";
     if (features & kLitShadowResponse) defines += "#define SHADOW_RESPONSE 1\n";
-    auto lit = std::make_unique<LitProgram>();
-    if (!lit->program.Build("lit " + std::to_string(features), defines, shaders::kLitVertex, shaders::kLitFragment,
-                            error)) {
-        failed_[features] = true;
+    if (vertex && (features & kLitDynamicShadows)) defines += "#define MOVING_MAP 1\n";
+    auto lit = std::make_unique<LitStage>();
+    const std::string name = std::string(vertex ? "lit vertex " : "lit ") + std::to_string(features);
+    if (!lit->program.BuildStage(name, stage, defines, vertex ? shaders::kLitVertex : shaders::kLitFragment,
+                                 error)) {
         return nullptr;
     }
     ShaderProgram& p = lit->program;
@@ -47,11 +59,31 @@ LitProgram* LitPrograms::Get(unsigned features, std::string* error) {
     lit->color = p.Uniform("uColor");
     lit->surface = p.Uniform("uSurface");
     lit->emission = p.Uniform("uEmission");
-    glUseProgram(p.id());
-    p.BindSampler("uMainTex", 0);
-    p.BindSampler("uPaintTex", 1);
-    p.BindSampler("uShadowMap", 2);
-    p.BindSampler("uDynamicShadowMap", 3);
+    const char* samplers[] = {"uMainTex", "uPaintTex", "uShadowMap", "uDynamicShadowMap"};
+    for (int unit = 0; unit < 4; ++unit) {
+        const GLint location = p.Uniform(samplers[unit]);
+        if (location >= 0) glProgramUniform1i(p.id(), location, unit);
+    }
+    slot = std::move(lit);
+    return slot.get();
+}
+
+LitProgram* LitPrograms::Get(unsigned features, std::string* error) {
+    features &= kLitVariantCount - 1;
+    if (programs_[features]) return programs_[features].get();
+    if (failed_[features]) return nullptr;
+    LitStage* vertex = Stage(GL_VERTEX_SHADER, features, error);
+    LitStage* fragment = vertex ? Stage(GL_FRAGMENT_SHADER, features, error) : nullptr;
+    if (!fragment) {
+        failed_[features] = true;
+        return nullptr;
+    }
+    auto lit = std::make_unique<LitProgram>();
+    glGenProgramPipelines(1, &lit->pipeline);
+    glUseProgramStages(lit->pipeline, GL_VERTEX_SHADER_BIT, vertex->program.id());
+    glUseProgramStages(lit->pipeline, GL_FRAGMENT_SHADER_BIT, fragment->program.id());
+    lit->vertex = vertex;
+    lit->fragment = fragment;
     programs_[features] = std::move(lit);
     return programs_[features].get();
 }

@@ -10,6 +10,7 @@
 namespace np::gl {
 
 // Feature bits of the lit shader; each combination is compiled once, when first drawn.
+// (The lamps change only the vertex stage.)
 enum LitFeature : unsigned {
     kLitMainTexture = 1u << 0,
     kLitPaintLayer = 1u << 1,
@@ -24,7 +25,9 @@ enum LitFeature : unsigned {
     kLitVariantCount = 1u << 10,
 };
 
-struct LitProgram {
+// One stage of the lit shader, with its uniforms' locations (-1 where the stage has none, which
+// GL ignores when set) and what was last set on it.
+struct LitStage {
     ShaderProgram program;
     // Per camera.
     GLint viewProj = -1, cameraPos = -1, cameraForward = -1, ortho = -1;
@@ -33,10 +36,24 @@ struct LitProgram {
     GLint shadowMatrix = -1, shadowNormalOffset = -1, shadowParams = -1;
     // Per draw.
     GLint model = -1, normalMatrix = -1, color = -1, surface = -1, emission = -1;
-    // The lamps last set on this program (indices into the frame's lights; -1 none).
+    // The lamps last set on this stage (indices into the frame's lights; -1 none).
     int points[2] = {-2, -2};
-    // The camera whose uniforms this program holds.
+    // The camera whose uniforms this stage holds.
     std::uint64_t cameraStamp = 0;
+};
+
+// A lit variant: a vertex stage shared by many (it differs by the lamps, lighting both faces,
+// gloss and shadows, not by textures or the number of shadow lookups) with the fragment stage
+// of these features, in one pipeline.
+struct LitProgram {
+    LitProgram() = default;
+    ~LitProgram();
+    LitProgram(const LitProgram&) = delete;
+    LitProgram& operator=(const LitProgram&) = delete;
+
+    GLuint pipeline = 0;
+    LitStage* vertex = nullptr;
+    LitStage* fragment = nullptr;
 };
 
 class LitPrograms {
@@ -46,7 +63,15 @@ public:
     LitProgram* Get(unsigned features, std::string* error);
 
 private:
+    LitStage* Stage(GLenum stage, unsigned features, std::string* error);
+
+    // What the vertex stage computes: the lamps, both faces, the highlight's inputs and the
+    // shadow maps' coordinates.
+    static constexpr unsigned kVertexFeatures =
+        kLitPointLights | kLitTwoSided | kLitGlossy | kLitShadows | kLitDynamicShadows;
     std::array<std::unique_ptr<LitProgram>, kLitVariantCount> programs_{};
+    std::array<std::unique_ptr<LitStage>, kLitVariantCount> vertexStages_{};
+    std::array<std::unique_ptr<LitStage>, kLitVariantCount> fragmentStages_{};
     std::array<bool, kLitVariantCount> failed_{};
 };
 

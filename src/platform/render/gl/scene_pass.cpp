@@ -73,7 +73,7 @@ void ScenePass::WarmLit(unsigned features, bool seeThrough, const GpuMesh& mesh)
         return;
     }
     current_ = nullptr;  // the next pass binds afresh
-    glUseProgram(program->program.id());
+    UsePipeline(*program);
     if (seeThrough) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -83,6 +83,7 @@ void ScenePass::WarmLit(unsigned features, bool seeThrough, const GpuMesh& mesh)
     DrawVariants::Note(SampledUnits(features));
     glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+    glBindProgramPipeline(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -101,6 +102,34 @@ bool ScenePass::BuildDepthProgram() {
     return true;
 }
 
+GLuint ScenePass::AlwaysLitMap() {
+    if (alwaysLit_.fbo()) return alwaysLit_.depthTexture();
+    if (alwaysLitFailed_) return 0;
+    GLint drawTarget = 0, readTarget = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readTarget);
+    std::string error;
+    // As the shadow maps are made (the same kind of texture, so the same compiled variants).
+    if (!alwaysLit_.Ensure(Framebuffer::Kind::ShadowDepth, 4, 4, 0, GL_DEPTH_COMPONENT24, &error)) {
+        Log::Error("renderer: " + error + "; shadows take the hard lookup's own variants");
+        alwaysLitFailed_ = true;
+        return 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, alwaysLit_.fbo());
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLfloat clearDepth = 1.0f;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);  // the farthest depth: every lookup compares as lit
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(clearDepth);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readTarget));
+    return alwaysLit_.depthTexture();
+}
+
 void ScenePass::WarmShadowDepth(const GpuMesh& mesh) {
     if (!BuildDepthProgram()) return;
     glUseProgram(depthProgram_.id());
@@ -112,25 +141,31 @@ void ScenePass::WarmShadowDepth(const GpuMesh& mesh) {
     OffsetCasterDepth(false);
 }
 
-void ScenePass::SetCameraUniforms(LitProgram& p, const CameraView& view, const ShadowState& shadow,
+void ScenePass::UsePipeline(const LitProgram& program) {
+    glUseProgram(0);  // a program in use would take the pipeline's place
+    glBindProgramPipeline(program.pipeline);
+}
+
+void ScenePass::SetCameraUniforms(LitStage& p, const CameraView& view, const ShadowState& shadow,
                                   const RenderScene& scene) {
     const RenderLights& l = scene.lights;
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform3fv(p.cameraPos, 1, glm::value_ptr(view.position));
-    glUniform3fv(p.cameraForward, 1, glm::value_ptr(view.forward));
-    glUniform1f(p.ortho, view.orthographic ? 1.0f : 0.0f);
-    glUniform3fv(p.keyDir, 1, glm::value_ptr(l.keyDirection));
-    glUniform3fv(p.keyColor, 1, glm::value_ptr(l.hasKey ? l.keyColor : glm::vec3(0.0f)));
-    glUniform3fv(p.fillDir, 1, glm::value_ptr(l.fillDirection));
-    glUniform3fv(p.fillColor, 1, glm::value_ptr(l.fillColor));
-    glUniform3fv(p.sky, 1, glm::value_ptr(l.sky));
-    glUniform3fv(p.ground, 1, glm::value_ptr(l.ground));
-    glUniform3fv(p.rim, 1, glm::value_ptr(l.rim));
+    const GLuint id = p.program.id();
+    glProgramUniformMatrix4fv(id, p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glProgramUniform3fv(id, p.cameraPos, 1, glm::value_ptr(view.position));
+    glProgramUniform3fv(id, p.cameraForward, 1, glm::value_ptr(view.forward));
+    glProgramUniform1f(id, p.ortho, view.orthographic ? 1.0f : 0.0f);
+    glProgramUniform3fv(id, p.keyDir, 1, glm::value_ptr(l.keyDirection));
+    glProgramUniform3fv(id, p.keyColor, 1, glm::value_ptr(l.hasKey ? l.keyColor : glm::vec3(0.0f)));
+    glProgramUniform3fv(id, p.fillDir, 1, glm::value_ptr(l.fillDirection));
+    glProgramUniform3fv(id, p.fillColor, 1, glm::value_ptr(l.fillColor));
+    glProgramUniform3fv(id, p.sky, 1, glm::value_ptr(l.sky));
+    glProgramUniform3fv(id, p.ground, 1, glm::value_ptr(l.ground));
+    glProgramUniform3fv(id, p.rim, 1, glm::value_ptr(l.rim));
     p.points[0] = p.points[1] = -2;
-    if (p.shadowMatrix >= 0) {
-        glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.matrix));
-        glUniform2f(p.shadowNormalOffset, shadow.normalOffset, shadow.movingNormalOffset);
-        glUniform2f(p.shadowParams, shadow.strength, shadow.softnessUv);
+    if (shadow.active) {
+        glProgramUniformMatrix4fv(id, p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.matrix));
+        glProgramUniform2f(id, p.shadowNormalOffset, shadow.normalOffset, shadow.movingNormalOffset);
+        glProgramUniform2f(id, p.shadowParams, shadow.strength, shadow.softnessUv);
     }
     p.cameraStamp = cameraStamp_;
 }
@@ -166,12 +201,15 @@ void ScenePass::Draw(const DrawItem& item, const CameraView& view, const ShadowS
         return;
     }
     if (program != current_) {
-        glUseProgram(program->program.id());
+        UsePipeline(*program);
         current_ = program;
     }
-    if (program->cameraStamp != cameraStamp_) SetCameraUniforms(*program, view, shadow, scene);
+    LitStage& vertex = *program->vertex;
+    LitStage& fragment = *program->fragment;
+    if (vertex.cameraStamp != cameraStamp_) SetCameraUniforms(vertex, view, shadow, scene);
+    if (fragment.cameraStamp != cameraStamp_) SetCameraUniforms(fragment, view, shadow, scene);
     if ((item.features & kLitPointLights) &&
-        (program->points[0] != item.points[0] || program->points[1] != item.points[1])) {
+        (vertex.points[0] != item.points[0] || vertex.points[1] != item.points[1])) {
         const RenderLights& l = scene.lights;
         glm::vec4 positions[2] = {};
         glm::vec3 colors[2] = {};
@@ -181,10 +219,10 @@ void ScenePass::Draw(const DrawItem& item, const CameraView& view, const ShadowS
             positions[k] = glm::vec4(l.pointPosition[i], 1.0f / (l.pointRange[i] * l.pointRange[i]));
             colors[k] = l.pointColor[i];
         }
-        glUniform4fv(program->pointPos, 2, glm::value_ptr(positions[0]));
-        glUniform3fv(program->pointColor, 2, glm::value_ptr(colors[0]));
-        program->points[0] = item.points[0];
-        program->points[1] = item.points[1];
+        glProgramUniform4fv(vertex.program.id(), vertex.pointPos, 2, glm::value_ptr(positions[0]));
+        glProgramUniform3fv(vertex.program.id(), vertex.pointColor, 2, glm::value_ptr(colors[0]));
+        vertex.points[0] = item.points[0];
+        vertex.points[1] = item.points[1];
     }
 
     const Material& m = *item.material;
@@ -206,12 +244,15 @@ void ScenePass::Draw(const DrawItem& item, const CameraView& view, const ShadowS
     }
     SetCull(m.doubleSided ? 0 : (item.object->mirrored ? 2 : 1), cullMode_);
 
-    glUniformMatrix4fv(program->model, 1, GL_FALSE, glm::value_ptr(item.object->model));
-    glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, glm::value_ptr(item.object->normalMatrix));
-    glUniform4f(program->color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform4f(program->surface, std::clamp(m.gloss, 0.0f, 1.0f), std::clamp(m.paintGloss, 0.0f, 1.0f),
-                std::max(m.wrap, 0.0f), std::max(m.rim, 0.0f));
-    glUniform3f(program->emission, m.emission.r, m.emission.g, m.emission.b);
+    const GLuint vs = vertex.program.id(), fs = fragment.program.id();
+    glProgramUniformMatrix4fv(vs, vertex.model, 1, GL_FALSE, glm::value_ptr(item.object->model));
+    glProgramUniformMatrix3fv(vs, vertex.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.object->normalMatrix));
+    glProgramUniform4f(vs, vertex.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    const glm::vec4 surface(std::clamp(m.gloss, 0.0f, 1.0f), std::clamp(m.paintGloss, 0.0f, 1.0f),
+                            std::max(m.wrap, 0.0f), std::max(m.rim, 0.0f));
+    glProgramUniform4fv(vs, vertex.surface, 1, glm::value_ptr(surface));
+    glProgramUniform4fv(fs, fragment.surface, 1, glm::value_ptr(surface));
+    glProgramUniform3f(fs, fragment.emission, m.emission.r, m.emission.g, m.emission.b);
 
     if (boundVao_ != item.mesh->vao) {
         glBindVertexArray(item.mesh->vao);
@@ -236,9 +277,18 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
     opaque_.clear();
     transparent_.clear();
     const Frustum frustum = Frustum::FromMatrix(view.viewProjection);
-    const unsigned shadowFeatures =
-        shadow.active ? (kLitShadows | (shadow.soft ? kLitSoftShadows : 0u) | (shadow.dynamicTexture ? kLitDynamicShadows : 0u))
-                      : 0u;
+    unsigned shadowFeatures = 0;
+    GLuint dynamicTexture = shadow.dynamicTexture;
+    if (shadow.active && shadow.soft) {
+        shadowFeatures = kLitShadows | kLitSoftShadows | (dynamicTexture ? kLitDynamicShadows : 0u);
+    } else if (shadow.active) {
+        // One lookup in each map is what a moving surface takes when soft, so the hard look is
+        // drawn with those variants (with a moving map lit everywhere when nothing moves):
+        // the variants of a camera move then cost no compiles of their own at start-up.
+        if (!dynamicTexture) dynamicTexture = AlwaysLitMap();
+        shadowFeatures = dynamicTexture ? kLitShadows | kLitSoftShadows | kLitDynamicShadows | kLitMovingReceiver
+                                        : kLitShadows;
+    }
     for (size_t i = 0; i < scene.objects.size(); ++i) {
         const RenderObject& object = scene.objects[i];
         const GpuMesh* mesh = meshes[i];
@@ -294,7 +344,7 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadow.texture);
         glActiveTexture(GL_TEXTURE3);
-        glBindTexture(GL_TEXTURE_2D, shadow.dynamicTexture);
+        glBindTexture(GL_TEXTURE_2D, dynamicTexture);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -319,6 +369,7 @@ void ScenePass::DrawCamera(const RenderScene& scene, const std::vector<const Gpu
     }
     SetCull(1, cullMode_);
     glBindVertexArray(0);
+    glBindProgramPipeline(0);
     glActiveTexture(GL_TEXTURE0);
 }
 

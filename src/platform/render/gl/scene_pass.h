@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/gl/framebuffer.h"
 #include "platform/render/gl/gpu_mesh_cache.h"
 #include "platform/render/gl/gpu_texture_cache.h"
 #include "platform/render/gl/lit_programs.h"
@@ -97,16 +98,21 @@ private:
     };
     void Draw(const DrawItem& item, const CameraView& view, const ShadowState& shadow, const RenderScene& scene,
               const GpuTextureCache& textures, PassStats& stats);
-    void SetCameraUniforms(LitProgram& program, const CameraView& view, const ShadowState& shadow,
+    static void UsePipeline(const LitProgram& program);
+    void SetCameraUniforms(LitStage& stage, const CameraView& view, const ShadowState& shadow,
                            const RenderScene& scene);
     static void PickLamps(const RenderLights& lights, const Bounds& bounds, int out[2]);
     bool BuildDepthProgram();
+    // A moving casters' map in which everything is lit (0 when it cannot be made).
+    GLuint AlwaysLitMap();
 
     LitPrograms programs_;
     ShaderProgram depthProgram_;
     GLint depthViewProj_ = -1;
     GLint depthModel_ = -1;
     bool depthFailed_ = false;
+    Framebuffer alwaysLit_;
+    bool alwaysLitFailed_ = false;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::uint64_t cameraStamp_ = 0;

@@ -10,6 +10,11 @@ namespace {
 const char* kPrelude =
     "#version 330 core\n"
     "precision highp float;\n";
+// Stages built on their own meet by the locations their outputs and inputs are given.
+const char* kStagePrelude =
+    "#version 330 core\n"
+    "#extension GL_ARB_separate_shader_objects : require\n"
+    "precision highp float;\n";
 
 std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
@@ -80,6 +85,25 @@ bool ShaderProgram::Build(const std::string& name, const std::string& defines, c
     if (!ok) {
         *error = "shader \"" + name + "\": does not link: " + InfoLog(program, true);
         glDeleteProgram(program);
+        return false;
+    }
+    if (id_) glDeleteProgram(id_);
+    id_ = program;
+    DrawVariants::NameProgram(program, name);
+    return true;
+}
+
+bool ShaderProgram::BuildStage(const std::string& name, GLenum stage, const std::string& defines,
+                               const char* source, std::string* error) {
+    const char* parts[] = {kStagePrelude, defines.c_str(), source};
+    const GLuint program = glCreateShaderProgramv(stage, 3, parts);
+    GLint ok = 0;
+    if (program) glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        const char* what = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
+        *error = "shader \"" + name + "\": " + what + " stage does not build on its own: " +
+                 (program ? InfoLog(program, true) : std::string("no program object"));
+        if (program) glDeleteProgram(program);
         return false;
     }
     if (id_) glDeleteProgram(id_);

@@ -19,6 +19,12 @@ public:
     // compiler's log in *error.
     bool Build(const std::string& name, const std::string& defines, const char* vertexSource,
                const char* fragmentSource, std::string* error);
+    // One stage on its own, to be combined with others in a program pipeline: a vertex stage
+    // built so is compiled to machine code once for every fragment stage it is used with,
+    // where a linked program would compile its own copy (the outputs no fragment stage of
+    // that program reads are cut out).
+    bool BuildStage(const std::string& name, GLenum stage, const std::string& defines, const char* source,
+                    std::string* error);
 
     GLuint id() const { return id_; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }

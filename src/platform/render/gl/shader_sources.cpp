@@ -33,26 +33,28 @@ uniform vec3 uRimColor;
 uniform vec4 uPointPos[2];  // position, 1 / range^2
 uniform vec3 uPointColor[2];
 #endif
+// Built on its own and shared by the fragment stages that read the same outputs (they differ
+// by textures and by how many shadow lookups they take); outputs meet by location.
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowNormalOffset;  // for the still map, for the moving map
-out vec4 vShadow;  // shadow-map coordinates, and how much the surface faces the key light
-#if defined(DYNAMIC_SHADOWS) || defined(SHADOW_RESPONSE)
-out vec3 vShadowMoving;  // the same for the moving casters' map
+layout(location = 9) out vec4 vShadow;  // shadow-map coordinates, and how much the surface faces the key light
+#ifdef MOVING_MAP
+layout(location = 10) out vec3 vShadowMoving;  // the same for the moving casters' map
 #endif
 #endif
 #ifdef GLOSSY
-out vec3 vWorld;
-out vec3 vNormal;
+layout(location = 7) out vec3 vWorld;
+layout(location = 8) out vec3 vNormal;
 #endif
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vKey;      // the key light's diffuse, before shadowing
-out vec3 vAmbient;  // sky, floor bounce, fill and lamps
-out vec3 vRim;
+layout(location = 0) out vec2 vUv;
+layout(location = 1) out vec4 vColor;
+layout(location = 2) out vec3 vKey;      // the key light's diffuse, before shadowing
+layout(location = 3) out vec3 vAmbient;  // sky, floor bounce, fill and lamps
+layout(location = 4) out vec3 vRim;
 #ifdef TWO_SIDED
-out vec3 vKeyBack;
-out vec3 vAmbientBack;
+layout(location = 5) out vec3 vKeyBack;
+layout(location = 6) out vec3 vAmbientBack;
 #endif
 
 float Wrapped(float ndl, float wrap) {
@@ -102,7 +104,7 @@ void main() {
     // there (that compare a surface with itself) from speckling the wrapped terminator.
     vShadow.xyz = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset.x, 1.0)).xyz;
     vShadow.w = smoothstep(-0.2, 0.05, dot(n, -uKeyDir));
-#if defined(DYNAMIC_SHADOWS) || defined(SHADOW_RESPONSE)
+#ifdef MOVING_MAP
     // The moving map has coarser texels, so its lookup stands further off: the same offset
     // striped the customer's curved face where her own shadow began.
     vShadowMoving = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset.y, 1.0)).xyz;
@@ -113,23 +115,23 @@ void main() {
 )GLSL";
 
 const char* const kLitFragment = R"GLSL(
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vKey;
-in vec3 vAmbient;
-in vec3 vRim;
+layout(location = 0) in vec2 vUv;
+layout(location = 1) in vec4 vColor;
+layout(location = 2) in vec3 vKey;
+layout(location = 3) in vec3 vAmbient;
+layout(location = 4) in vec3 vRim;
 #ifdef TWO_SIDED
-in vec3 vKeyBack;
-in vec3 vAmbientBack;
+layout(location = 5) in vec3 vKeyBack;
+layout(location = 6) in vec3 vAmbientBack;
 #endif
 #ifdef GLOSSY
-in vec3 vWorld;
-in vec3 vNormal;
+layout(location = 7) in vec3 vWorld;
+layout(location = 8) in vec3 vNormal;
 #endif
 #ifdef SHADOWS
-in vec4 vShadow;
+layout(location = 9) in vec4 vShadow;
 #if defined(DYNAMIC_SHADOWS) || defined(SHADOW_RESPONSE)
-in vec3 vShadowMoving;
+layout(location = 10) in vec3 vShadowMoving;
 #endif
 uniform sampler2DShadow uShadowMap;
 #ifdef DYNAMIC_SHADOWS

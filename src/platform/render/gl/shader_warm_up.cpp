@@ -19,9 +19,9 @@ namespace {
 constexpr unsigned kTex = kLitMainTexture, kPaint = kLitPaintLayer, kLamps = kLitPointLights,
                    kGloss = kLitGlossy, kTwoSided = kLitTwoSided;
 // The shadow lookups a lit surface is drawn with.
-constexpr unsigned kHard = kLitShadows;                    // while the camera moves
 constexpr unsigned kSoft = kLitShadows | kLitSoftShadows;  // held still
-constexpr unsigned kMoving = kSoft | kLitDynamicShadows | kLitMovingReceiver;  // moving itself
+// Moving itself, and everything while the camera moves (ScenePass::DrawCamera).
+constexpr unsigned kMoving = kSoft | kLitDynamicShadows | kLitMovingReceiver;
 constexpr unsigned kRoom = kSoft | kLitShadowResponse;     // into the cached room's picture
 
 // The parlour's surfaces by material: plain (walls, furniture), pictured (wood, fabric),
@@ -47,10 +47,9 @@ struct Extra {
     bool seeThrough;
 };
 constexpr Extra kExtras[] = {
-    {kGloss | kHard, "", false},
+    {kGloss | kMoving, "", false},
     {kGloss | kSoft, "", false},
     {kGloss | kRoom, "", false},
-    {kLamps | kGloss | kTwoSided | kHard, "", true},
     {kLamps | kGloss | kTwoSided | kSoft, "", true},
     {kLamps | kGloss | kTwoSided | kSoft | kLitDynamicShadows, "", true},
     {kLamps | kGloss | kTwoSided | kMoving, "", true},
@@ -88,7 +87,7 @@ void Bind(int unit, GLuint texture) {
 
 ShaderWarmUp::ShaderWarmUp(glm::ivec2 screen, glm::ivec2 scene3d) : screen_(screen), scene3d_(scene3d) {
     // The lit surfaces in every shadow mode, then those that occur only in some.
-    for (const unsigned mode : {kHard, kSoft, kMoving, kRoom}) {
+    for (const unsigned mode : {kSoft, kMoving, kRoom}) {
         for (const Surface& s : kSurfaces) {
             const std::string pictures = s.features & kTex ? s.pictures : "-";
             for (const char p : pictures) {

@@ -30,9 +30,9 @@ struct GpuMesh;
 // the compiled code on disk, so a later start mostly loads it.
 //
 // The lit surfaces are the parlour's materials as they are drawn: by lighting (lamps near or
-// not), by shadow (the hard lookup while the camera moves, the soft one, a moving surface's
-// lookup with the moving casters' map, the cached room's picture that records each pixel's
-// shadow response), by textures (none, main picture repeated, clamped or with mipmaps, a paint
+// not), by shadow (the soft lookup, the single one of a moving surface and of every surface
+// while the camera moves, with the moving casters' map, the cached room's picture that records
+// each pixel's shadow response), by textures (none, main picture repeated, clamped or with mipmaps, a paint
 // layer) and opaque or see-through. A test plays a customer and requires that no draw of play
 // meets a combination that is not here.
 class ShaderWarmUp {
