@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/engine.h"
@@ -321,9 +322,35 @@ Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
 }
 
+namespace {
+
+bool HasSeparateShaderObjects() {
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major > 4 || (major == 4 && minor >= 1)) return true;
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && std::string_view(name) == "GL_ARB_separate_shader_objects") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     if (!glGetString(GL_VERSION)) {
         *error = "renderer: no GL context is current";
+        return nullptr;
+    }
+    // The lit shaders' vertex and fragment stages are built apart and joined per draw, which a
+    // 3.3 context offers only through this extension (core from 4.1; every Mesa driver has it).
+    // Without it the scene would silently draw nothing, so say so instead.
+    if (!HasSeparateShaderObjects()) {
+        *error = "renderer: the GL driver lacks GL_ARB_separate_shader_objects (OpenGL 4.1), which the "
+                 "parlour's shaders need";
         return nullptr;
     }
     std::unique_ptr<Renderer> renderer(new Renderer());
