@@ -32,6 +32,10 @@ bool MovingShadowOverlay::Build() {
 void MovingShadowOverlay::Warm() {
     if (failed_ || (!program_.id() && !Build())) return;
     glUseProgram(program_.id());
+    DrawTriangle();
+}
+
+void MovingShadowOverlay::DrawTriangle() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -64,18 +68,8 @@ void MovingShadowOverlay::Draw(const Framebuffer& picture, glm::ivec4 viewport, 
     glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
     glEnable(GL_SCISSOR_TEST);
     glScissor(reach.x, reach.y, reach.z, reach.w);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(vao_);
-    DrawVariants::Note(1u | 2u | 8u);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    DrawTriangle();
     ++stats.drawCalls;
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -38,6 +38,8 @@ public:
 
 private:
     bool Build();
+    // The one full-screen triangle, with no depth, culling or blending, as play and warm-up draw it.
+    void DrawTriangle();
 
     ShaderProgram program_;
     bool failed_ = false;
