@@ -576,6 +576,9 @@ void Renderer::EndWarmUp() {
     impl_->warmUp.reset();
     // The warm-up's own mesh goes with the next sweep.
     gl::DrawVariants::EndWarmUp();
+    // Every program is linked now; the compiler's own tables (several MB in the
+    // software rasteriser) are rebuilt on demand should anything compile later.
+    glReleaseShaderCompiler();
 }
 
 }  // namespace np
