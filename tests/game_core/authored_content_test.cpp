@@ -41,6 +41,16 @@ protected:
         return names;
     }
 
+    static bool Has(const CustomerData& customer, ActivityType type) {
+        return std::any_of(customer.CustomerToolRequests.begin(), customer.CustomerToolRequests.end(),
+                           [&](const ToolData* tool) { return tool->currentActivityType == type; });
+    }
+    // The cutter, the filer and the cuticle pusher come with a later release.
+    static bool NeedsALaterTool(const CustomerData& customer) {
+        return Has(customer, ActivityType::NailCutting) || Has(customer, ActivityType::NailFiling) ||
+               Has(customer, ActivityType::CuticleRemoving);
+    }
+
     static inline np::TemplateLibrary* templates_ = nullptr;
     static inline ContentDatabase* db_ = nullptr;
     static inline std::string* error_ = nullptr;
@@ -87,12 +97,49 @@ TEST_F(AuthoredContent, FirstThreeCustomersRemoveThenPolish) {
         }
 }
 
+TEST_F(AuthoredContent, EarlyCustomersIntroduceTheTreatmentsOneAtATime) {
+    for (const CustomersSequence* sequence : Sequences()) {
+        SCOPED_TRACE(sequence->assetName);
+        const auto& customers = sequence->AllCustomersInSequence;
+        // Every customer the tools of today can serve comes before any who needs a later one,
+        // and a fresh store has at least ten of them.
+        std::size_t servable = 0;
+        while (servable < customers.size() && !NeedsALaterTool(*customers[servable])) ++servable;
+        EXPECT_GE(servable, 10u);
+        for (std::size_t i = servable; i < customers.size(); ++i)
+            EXPECT_TRUE(NeedsALaterTool(*customers[i])) << "customer " << i + 1 << " stands behind customer "
+                                                        << servable + 1 << ", who needs a later tool";
+
+        auto first = [&](auto&& matches) {
+            for (std::size_t i = 0; i < servable; ++i)
+                if (matches(*customers[i])) return static_cast<int>(i) + 1;
+            return 0;  // none among them
+        };
+        const int shapeWithPolish = first([](const CustomerData& c) {
+            return !c.isNailArtLevel && Has(c, ActivityType::NailArt_ShapeSelection) && Has(c, ActivityType::NailPainting);
+        });
+        const int plainNailArt =
+            first([](const CustomerData& c) { return c.isNailArtLevel && !Has(c, ActivityType::NailArt_ShapeSelection); });
+        const int nailArtWithShape =
+            first([](const CustomerData& c) { return c.isNailArtLevel && Has(c, ActivityType::NailArt_ShapeSelection); });
+        const int anyNailArt = first([](const CustomerData& c) { return c.isNailArtLevel; });
+        const int anyShape = first([](const CustomerData& c) { return Has(c, ActivityType::NailArt_ShapeSelection); });
+        ASSERT_GT(shapeWithPolish, 3) << "after the customers who only remove and polish";
+        EXPECT_EQ(anyShape, shapeWithPolish) << "the first shape choice is one before a polish";
+        ASSERT_GT(plainNailArt, shapeWithPolish);
+        EXPECT_EQ(anyNailArt, plainNailArt) << "the first nail art has no shape choice";
+        EXPECT_GT(nailArtWithShape, plainNailArt);
+    }
+}
+
 TEST_F(AuthoredContent, CustomersAreWellFormed) {
-    // A parlour visit runs removal, then cutting and filing, then cuticles, then polish.
+    // A parlour visit runs removal, then cutting and filing (or, without them, the shape step),
+    // then cuticles, then polish.
     auto stage = [](ActivityType type) {
         switch (type) {
             case ActivityType::NailPaintRemoving: return 0;
             case ActivityType::NailCutting: return 1;
+            case ActivityType::NailArt_ShapeSelection: return 2;
             case ActivityType::NailFiling: return 2;
             case ActivityType::CuticleRemoving: return 3;
             case ActivityType::NailPainting: return 4;
@@ -127,6 +174,11 @@ TEST_F(AuthoredContent, CustomersAreWellFormed) {
                 ASSERT_GE(s, 0) << tool->assetName << " is not a parlour activity";
                 EXPECT_GT(s, last) << tool->assetName << " is out of order or repeated";
                 last = s;
+            }
+            if (Has(c, ActivityType::NailArt_ShapeSelection)) {
+                // Cutting and filing offer the shape list themselves; the chosen shape is then polished.
+                EXPECT_FALSE(Has(c, ActivityType::NailCutting) || Has(c, ActivityType::NailFiling));
+                EXPECT_EQ(c.CustomerToolRequests.back()->currentActivityType, ActivityType::NailPainting);
             }
         }
         EXPECT_EQ(vips, 1) << sequence->assetName;

@@ -142,7 +142,7 @@ TEST(GameFlowContentLoader, BrokenContentNamesFileAndPath) {
                      if (customer.value("level", "") == "NailArt") { customer.erase("stencilDesign"); break; }
              });
          },
-         "content/customers_old.json: $.customers[8].stencilDesign: missing field"},
+         "content/customers_old.json: $.customers[5].stencilDesign: missing field"},
         {"customer number out of place",
          [](const ContentCopy& c) { c.Patch("customers_old.json", [](json& j) { j["customers"][1]["number"] = 3; }); },
          "content/customers_old.json: $.customers[1].number: this is customer 2 (its position in the list), not 3"},

@@ -86,10 +86,16 @@ TEST_F(HudDoneButtonTest, AnActivityEndedAnotherWayTakesItsWaitingButtonAlong) {
 // With two stencils the presses go: base coat (finishes the activity), stencil 1 (the
 // palette comes back), stencil 2 (finishes 2.5 s later).
 TEST_F(HudDoneButtonTest, NailArtPressesConfirmBaseCoatThenEachStencil) {
-    StartAt(9);
-    Customer(9).stencilDesign = content->database.FindStencilDesign("StarryNight");
-    ASSERT_NE(Customer(9).stencilDesign, nullptr);
-    ASSERT_EQ(Customer(9).stencilDesign->stencilsCompleteDesign.size(), 2u);
+    const int number = FirstCustomerWhere(
+        [](const GameLoop::CustomerData& c) {
+            return c.levelType == Enums::LevelType::NailArt &&
+                   c.CustomerToolRequests.front()->currentActivityType == Enums::ActivityType::NailArtBasePaint;
+        },
+        "a nail-art customer who starts with the base coat");
+    StartAt(number);
+    Customer(number).stencilDesign = content->database.FindStencilDesign("StarryNight");
+    ASSERT_NE(Customer(number).stencilDesign, nullptr);
+    ASSERT_EQ(Customer(number).stencilDesign->stencilsCompleteDesign.size(), 2u);
     LoadScene();
     ASSERT_EQ(gm()->customerData->levelType, Enums::LevelType::NailArt);
     PlayToTheHands();

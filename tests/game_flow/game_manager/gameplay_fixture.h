@@ -81,6 +81,16 @@ protected:
     GameLoop::CustomerData& Customer(int number) {
         return *content->database.customersSequenceOld.AllCustomersInSequence.at(static_cast<size_t>(number - 1));
     }
+    // The number of the first customer of that list who matches; fails the test when none does.
+    template <class Matches>
+    int FirstCustomerWhere(Matches matches, const std::string& who) {
+        const auto& customers = content->database.customersSequenceOld.AllCustomersInSequence;
+        for (size_t i = 0; i < customers.size(); ++i) {
+            if (matches(*customers[i])) return static_cast<int>(i) + 1;
+        }
+        ADD_FAILURE() << "no authored customer is " << who;
+        return 1;
+    }
     GameLoop::ToolData* Tool(const std::string& assetName) { return content->database.FindTool(assetName); }
     void SetRequests(int number, std::vector<std::string> tools) {
         auto& requests = Customer(number).CustomerToolRequests;
