@@ -1,6 +1,8 @@
 #include "app/game_script_host.h"
 
 #include "app/game_session.h"
+#include "game_core/hubs/ui_manager.h"
+#include "game_flow/game_manager/game_manager.h"
 #include "platform/engine.h"
 #include "platform/events/event_trace.h"
 #include "platform/input/pointer_input.h"
@@ -17,6 +19,14 @@ glm::vec2 ToPixels(const np::Engine& engine, float xFrac, float yFrac) {
 }  // namespace
 
 double GameScriptHost::GameTime() { return session_.engine().time().time; }
+
+bool GameScriptHost::GameIsUp() {
+    // The scene is built at the end of the frame that asked for it and the level controller
+    // loads its customer when it starts, a frame later: before that, a raised Play would find
+    // no hub, or a controller with no customer to start.
+    const GameLoop::GameManager* game = GameLoop::GameManager::InstanceIfAny();
+    return game && UI::UiManager::InstanceIfAny() && game->customerData;
+}
 
 void GameScriptHost::PointerDown(float xFrac, float yFrac) {
     np::PointerInput& pointer = session_.pointer();
@@ -43,7 +53,10 @@ bool GameScriptHost::Click(const std::string& element, std::string* error) {
 
 bool GameScriptHost::RaiseEvent(const std::string& name, std::string* error) {
     if (np::HubEventDirectory::Raise(name)) return true;
-    *error = "no argument-free hub event named \"" + name + "\"";
+    // The names were checked against the game's hubs before the first line, so the hub that
+    // owns this event is not in the scene at the moment.
+    *error = "no argument-free hub event named \"" + name +
+             "\" is in the scene now: its hub is gone or not loaded yet (is the gameplay scene being replaced?)";
     return false;
 }
 

@@ -16,6 +16,7 @@ public:
     explicit GameScriptHost(GameSession& session) : session_(session) {}
 
     double GameTime() override;
+    bool GameIsUp() override;
     void PointerDown(float xFrac, float yFrac) override;
     void PointerMove(float xFrac, float yFrac) override;
     void PointerUp() override;

@@ -27,7 +27,7 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string scri
     : commands_(std::move(commands)), scriptName_(std::move(scriptName)) {}
 
 void ScriptPlayer::NotifyEvent(const std::string& eventName) {
-    if (waiting_ && next_ < commands_.size() && commands_[next_].name == eventName) waitSeen_ = true;
+    heard_.push_back({eventName, heardCount_++, false});
 }
 
 int ScriptPlayer::CurrentLine() const {
@@ -35,30 +35,77 @@ int ScriptPlayer::CurrentLine() const {
     return commands_[next_].line;
 }
 
+bool ScriptPlayer::GameUp(ScriptHost& host) {
+    if (gameUp_) return true;
+    if (host.GameIsUp()) {
+        gameUp_ = true;
+        return true;
+    }
+    const double now = host.GameTime();
+    if (!askedForGame_) {
+        askedForGame_ = true;
+        askedForGameAt_ = now;
+    } else if (Elapsed(now, askedForGameAt_, kLongestStartSeconds)) {
+        Fail(commands_[next_], kExitWaitTimedOut,
+             "the game did not come up within " + Seconds(kLongestStartSeconds) +
+                 " s of game time (its gameplay scene has not loaded the first customer); no line of the script ran");
+    }
+    return false;
+}
+
 StepResult ScriptPlayer::Step(ScriptHost& host) {
+    lastUpdateFrom_ = heardByLastStep_;
+    // Once the first line has run, events from before the update just gone can no longer count.
+    if (gameUp_) {
+        while (!heard_.empty() && heard_.front().number < lastUpdateFrom_) heard_.pop_front();
+    }
     while (result_.running()) {
         if (next_ >= commands_.size()) {
             result_.state = StepResult::State::Finished;
             break;
         }
+        if (!GameUp(host)) break;
         const ScriptCommand& command = commands_[next_];
         const Progress progress = Run(command, host);
-        if (progress == Progress::Blocked) break;
+        if (progress == Progress::Blocked) {
+            blockedOnce_ = true;
+            break;
+        }
         if (progress == Progress::Failed) break;
         if (command.verb == ScriptVerb::Quit) {
             result_.state = StepResult::State::Finished;
             break;
         }
-        Advance();
+        Advance(command);
     }
+    heardByLastStep_ = heardCount_;
     return result_;
 }
 
-void ScriptPlayer::Advance() {
+void ScriptPlayer::Advance(const ScriptCommand& finished) {
+    const bool passive = finished.verb == ScriptVerb::Sleep || finished.verb == ScriptVerb::Wait;
+    if (!passive) {
+        // It acted on the game in this step: what came before, or what it raised itself, is
+        // not what a following wait is after.
+        waitFrom_ = heardCount_;
+    } else if (blockedOnce_) {
+        // Its condition was met by the update just gone, so that update's events count.
+        waitFrom_ = std::max(waitFrom_, lastUpdateFrom_);
+    }
+    // A sleep or wait met at once took no time: the next line starts where it did.
     ++next_;
     begun_ = false;
-    waiting_ = false;
-    waitSeen_ = false;
+    blockedOnce_ = false;
+}
+
+bool ScriptPlayer::TakeAwaitedEvent(const std::string& name) {
+    for (HeardEvent& event : heard_) {
+        if (event.number >= waitFrom_ && !event.completedAWait && event.name == name) {
+            event.completedAWait = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 ScriptPlayer::Progress ScriptPlayer::Fail(const ScriptCommand& command, int exitStatus,
@@ -86,14 +133,8 @@ ScriptPlayer::Progress ScriptPlayer::Run(const ScriptCommand& command, ScriptHos
 
     switch (command.verb) {
         case ScriptVerb::Wait:
-            if (starting) {
-                // Armed only now: anything raised before this point does not count.
-                waiting_ = true;
-                waitSeen_ = false;
-                return Progress::Blocked;
-            }
-            if (waitSeen_) return Progress::Done;
-            if (Elapsed(host.GameTime(), beganAt_, command.seconds)) {
+            if (TakeAwaitedEvent(command.name)) return Progress::Done;
+            if (!starting && Elapsed(host.GameTime(), beganAt_, command.seconds)) {
                 return Fail(command, kExitWaitTimedOut, "timed out after " + Seconds(command.seconds) + " s");
             }
             return Progress::Blocked;

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -45,16 +46,19 @@ protected:
     int scripts = 0;
 };
 
-constexpr const char* kOneCustomer = R"(# serve the first customer by hand
-sleep 0.5
-raise OnPlayLevelButtonPress
-sleep 2
+// After Play: both treatments finished by hand, the reward collected.
+constexpr const char* kServeAfterPlay = R"(sleep 2
 raise OnActivityFinish
 sleep 1.5
 raise OnActivityFinish
 wait OnLevelComplete 10
 raise OnCollectRewardButtonPress
-wait OnGameStarted 10
+)";
+
+const std::string kOneCustomer = std::string(R"(# serve the first customer by hand
+sleep 0.5
+raise OnPlayLevelButtonPress
+)") + kServeAfterPlay + R"(wait OnGameStarted 10
 quit
 )";
 
@@ -84,6 +88,28 @@ TEST_F(HeadlessGameTest, ScriptedCustomerRunsTheWholeLevelAndAdvancesTheStoredCu
     ASSERT_TRUE(store) << error;
     EXPECT_EQ(store->GetString("Level"), "{\"currentLevel\":2}");
     EXPECT_EQ(store->GetInt("tips"), 150);
+}
+
+// Play raised on the very first line, before the gameplay scene exists in the first frame, and
+// two waits for events the next customer's load raises in one update, in that order.
+TEST_F(HeadlessGameTest, AScriptStartsOnceTheGameIsUpAndItsWaitsSeeTheFrameTheLineBeforeEnded) {
+    const std::string kScript = std::string("raise OnPlayLevelButtonPress\n") + kServeAfterPlay +
+                                "wait OnLevelStarted 10\nwait OnGameStarted 1\nquit\n";
+    const fs::path trace = temp.path() / "first-line.jsonl";
+    const RunResult r =
+        Run(DataArgs() + " --seed 7 --script '" + Script(kScript).string() + "' --trace '" + trace.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> events;
+    for (const auto& line : TraceLines(trace)) events.push_back(line["event"]);
+    const auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+    ASSERT_LT(at("OnPlayLevelButtonPress"), static_cast<long>(events.size()));
+    EXPECT_LT(at("OnGameStarted"), at("OnPlayLevelButtonPress")) << "Play comes once the first customer is in";
+    EXPECT_EQ(std::count(events.begin(), events.end(), "OnGameStarted"), 2);
+
+    std::string error;
+    auto store = np::SqlitePreferenceStore::Open((dataDir() / "prefs.sqlite").string(), &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetString("Level"), "{\"currentLevel\":2}");
 }
 
 TEST_F(HeadlessGameTest, AutoplayServesThreeCustomersEndToEndAndStoresTheFourth) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -32,9 +33,11 @@ public:
     std::set<std::string> events{"OnCustomerSatDown", "OnActivityFinish"};
     bool shotsFail = false;
     bool quit = false;
+    bool up = true;  // the gameplay scene is loaded and its first customer in
     ScriptPlayer* player = nullptr;
 
     double GameTime() override { return time; }
+    bool GameIsUp() override { return up; }
     void PointerDown(float x, float y) override { calls.push_back("down " + Fractions(x, y)); }
     void PointerMove(float x, float y) override {
         calls.push_back("move " + Fractions(x, y));
@@ -207,6 +210,92 @@ TEST_F(AppScriptPlayer, EventOnTheLastFrameBeforeTheTimeoutStillCounts) {
     player->NotifyEvent("OnCustomerSatDown");
     EXPECT_TRUE(Frame().finished());
     EXPECT_TRUE(host.quit);
+}
+
+// What the game raised during the update between two steps, and what the script is expected
+// to have done by the end of the step after it.
+struct EventFrameCase {
+    std::string name;
+    std::string script;
+    int framesBefore;                  // frames run before the update that raises the events
+    std::vector<std::string> raised;   // raised in that update, in order
+    bool finished;                     // the script got through to its end in the next step
+};
+
+// A wait begins in the step that sees the line before it end; the events of the update that
+// ended it (the same frame) must count, but one event never completes two waits.
+TEST_F(AppScriptPlayer, WaitSeesEventsOfTheFrameInWhichThePreviousLineFinished) {
+    const EventFrameCase cases[] = {
+        // The sleep ends with the update that takes time to 0.5 s (30 frames), the frame in
+        // which the level completes, say 3 s after the last activity.
+        {"after a sleep", "sleep 0.5\nwait OnLevelComplete 1\nclick PlayButton\n", 30, {"OnLevelComplete"}, true},
+        {"after a wait, raised after its event", "wait OnLevelStarted 5\nwait OnGameStarted 1\nclick PlayButton\n", 3,
+         {"OnLevelStarted", "OnGameStarted"}, true},
+        {"after a wait, raised before its event", "wait OnGameStarted 5\nwait OnLevelStarted 1\nclick PlayButton\n",
+         3, {"OnLevelStarted", "OnGameStarted"}, true},
+        {"a wait after a wait met at once", "sleep 0.1\nwait OnA 1\nwait OnB 1\nclick PlayButton\n", 6,
+         {"OnB", "OnA"}, true},
+        {"one event, two waits for it", "wait OnActivityFinish 5\nwait OnActivityFinish 1\nclick PlayButton\n", 3,
+         {"OnActivityFinish"}, false},
+        {"two events, two waits", "wait OnActivityFinish 5\nwait OnActivityFinish 1\nclick PlayButton\n", 3,
+         {"OnActivityFinish", "OnActivityFinish"}, true},
+        // The click acts in its own frame: what the update before it raised is not its doing.
+        {"after a click", "sleep 0.1\nclick ShopButton\nwait OnA 1\nclick PlayButton\n", 6, {"OnA"}, false},
+    };
+    for (const EventFrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = FakeHost();
+        Load(c.script);
+        for (int i = 0; i < c.framesBefore; ++i) ASSERT_TRUE(Frame().running()) << "frame " << i;
+        for (const std::string& event : c.raised) player->NotifyEvent(event);
+        const StepResult result = Frame();
+        EXPECT_EQ(result.finished(), c.finished);
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "click PlayButton"), c.finished ? 1 : 0);
+        if (!c.finished) {
+            const StepResult end = RunToEnd();
+            ASSERT_TRUE(end.failed());
+            EXPECT_EQ(end.exitStatus, App::kExitWaitTimedOut);
+        }
+    }
+}
+
+TEST_F(AppScriptPlayer, NoLineRunsBeforeTheGameIsUp) {
+    Load("raise OnActivityFinish\nwait OnCustomerSatDown 1\nquit\n");
+    host.up = false;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame().running()) << "frame " << i;
+    EXPECT_TRUE(host.calls.empty()) << "the raise would find no hub yet";
+    EXPECT_EQ(player->CurrentLine(), 1);
+    // The customer is seated in the update that brings the game up; the first line, and the
+    // wait after it, still run, and the wait counts what was raised before the game was up.
+    player->NotifyEvent("OnCustomerSatDown");
+    host.up = true;
+    const StepResult result = Frame();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"raise OnActivityFinish"}));
+    EXPECT_TRUE(result.running()) << "a raise comes before the wait: the seating does not count for it";
+}
+
+TEST_F(AppScriptPlayer, TheFirstLineSeesEventsFromBeforeTheGameWasUp) {
+    Load("wait OnCustomerSatDown 1\nquit\n");
+    host.up = false;
+    Frame();
+    player->NotifyEvent("OnCustomerSatDown");
+    Frame();
+    host.up = true;
+    EXPECT_TRUE(Frame().finished());
+    EXPECT_TRUE(host.quit);
+}
+
+TEST_F(AppScriptPlayer, AGameThatNeverComesUpFailsTheScriptWithStatusFive) {
+    Load("raise OnActivityFinish\nquit\n");
+    host.up = false;
+    const StepResult result = RunToEnd();
+    ASSERT_TRUE(result.failed());
+    EXPECT_EQ(result.exitStatus, App::kExitWaitTimedOut);
+    EXPECT_EQ(result.message,
+              "t.txt:1: raise OnActivityFinish: the game did not come up within 60 s of game time (its gameplay "
+              "scene has not loaded the first customer); no line of the script ran");
+    EXPECT_NEAR(host.time, ScriptPlayer::kLongestStartSeconds, 2.0 / 60.0);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 struct FailureCase {
