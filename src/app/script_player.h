@@ -54,12 +54,14 @@ struct StepResult {
 // run in the same step that condition is first seen met. Time is always the host's game time.
 //
 // `wait EVENT T` is completed by an EVENT raised in the frame in which the line before it
-// finished, or later. A sleep, move or wait that held the script finished in the frame whose
-// update met its condition (the one just gone when the step sees it), so an event raised in
-// that same update counts; an instant command finished where it ran, so what it raised itself
-// (a `raise` just before the wait) does not. An event that completed one wait never completes
-// another: `wait X` twice waits for two of them. The first line sees every event since the
-// game started. If T game seconds pass without the event, the script fails with exit status 5.
+// finished, or later. A sleep or wait that held the script finished in the frame whose update
+// met its condition (the one just gone when the step sees it), so an event raised in that same
+// update counts; a command that acts on the game (an instant one, or a move, which sets the
+// pointer on its target in the step itself) finished where it ran, so what came before it,
+// and what it raised itself (a `raise` just before the wait), does not. An event that
+// completed one wait never completes another: `wait X` twice waits for two of them. The first
+// line sees every event since the game started. If T game seconds pass without the event,
+// the script fails with exit status 5.
 //
 // The script fails with exit status 2 when a click, raise or shot fails, or when the pointer
 // commands are out of order (move or up while the pointer is not down, down while it is).
