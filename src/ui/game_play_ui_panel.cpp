@@ -111,6 +111,8 @@ void GamePlayUiPanel::OnLevelStarted() {
 void GamePlayUiPanel::CheckTypeOfLevel(GameLoop::CustomerData* customer) {
     isNailArtLevel = customer && customer->levelType == Enums::LevelType::NailArt;
     currentStencilNo = 0;
+    // A new customer has chosen no shape yet, however the last visit ended.
+    IsNailShapeSelected = false;
 }
 
 void GamePlayUiPanel::OnGameComplete(int) {

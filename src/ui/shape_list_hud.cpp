@@ -104,7 +104,10 @@ void BuildShapeList(np::RectTransform& hud, GamePlayUiPanel& panel) {
     np::RectTransform& back = Element(tray.transform(), "NailShapeList.Back");
     back.Stretch(0.0f);
     AddRounded(back, 34.0f, Look::kCream, true);
-    RoundedLayer(back, "NailShapeList.Tray", 27.0f, Look::kCreamShade, 7.0f, {0.0f, -30.0f});
+    // The well the buttons stand in, under the wish.
+    np::RectTransform& well = Element(back.transform(), "NailShapeList.Tray", {kTraySize.x - 14.0f, kShapeCell.y + 40.0f});
+    Pin(well, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 7.0f});
+    AddRounded(well, 27.0f, Look::kCreamShade);
 
     // The customer's wish: "She wants" and the shape, picture and name, on a rose ribbon.
     np::RectTransform& wish = Element(back.transform(), "ShapeOrder", {300.0f, 54.0f});
@@ -124,7 +127,7 @@ void BuildShapeList(np::RectTransform& hud, GamePlayUiPanel& panel) {
     panel.shapeOrderTitle = &title;
 
     np::RectTransform& container = Element(back.transform(), "ShapeContainer", {kTraySize.x - 28.0f, kShapeCell.y});
-    container.SetAnchoredPosition({0.0f, -30.0f});
+    container.SetAnchoredPosition({0.0f, -40.0f});
     panel.nailShapesSpawnTranform = &container;
     panel.nailShapesUiButton = &ShapeButtonTemplate();
     panel.shapeButtonSpacing = kShapeCell.x + 8.0f;
