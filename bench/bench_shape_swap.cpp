@@ -1,7 +1,8 @@
 // The frame in which the customer's nails are swapped for another shape: the old nail set is
 // destroyed, the new one built (ten nails in eight layers, paint atlases, colliders) and set
 // up for the running treatment, and the frame then runs with every component and physics, no
-// rendering. Compared with a frame of the same scene without a swap.
+// rendering. Compared with a frame of the same scene without a swap, both with the polish
+// remover at work.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/autoplay/auto_player.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
 #include "game_flow/game_manager/game_manager.h"
@@ -32,8 +34,12 @@ void BM_ShapeSwapFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    // The customer is seated and the first treatment runs at the hands.
-    for (int frame = 0; frame < 60 * 10; ++frame) session.Step(kStep);
+    // The built-in player takes the first treatment's tool and works the nails with it.
+    App::AutoPlayer player(session.engine(), session.pointer(), 1);
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        if (!player.Step().running()) break;
+        session.Step(kStep);
+    }
     auto* gm = GameLoop::GameManager::InstanceIfAny();
     auto* shapes = NailArt::NailArtStateManager::InstanceIfAny();
     if (!gm || !shapes || !shapes->nailArtState || shapes->nailArtState->NailArt.empty() || !gm->nailSetPrefabSpawned) {
@@ -44,6 +50,7 @@ void BM_ShapeSwapFrame(benchmark::State& state) {
     size_t next = 0;
     for (auto _ : state) {
         if (swap) gm->OnNailShapeChanged.Raise(catalogue[next++ % catalogue.size()].get());
+        player.Step();
         session.Step(kStep);
     }
     state.SetLabel(swap ? "swap" : "plain");

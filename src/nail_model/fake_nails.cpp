@@ -5,7 +5,10 @@
 #include "game_core/records/customer_data.h"
 #include "game_core/records/nail_shape_data.h"
 #include "game_core/records/tool_data.h"
+#include "nail_model/color_data_manager.h"
+#include "nail_model/color_store_data.h"
 #include "nail_model/nail_art_data.h"
+#include "nail_model/nail_colors_data.h"
 #include "platform/log/log.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -113,6 +116,7 @@ void FakeNails::GetNailPolishUpdate(const np::Texture* texture, np::Color color,
 void FakeNails::MakeNailEndStateAccordingly() {
     if (activeMaterial_) {
         if (currentLevel && HasPainting(*currentLevel)) {
+            if (currentNailPolishColorID == Enums::ColorID::None) TakeTheToolsStartingColour();
             activeMaterial_->color = currentNailPolishColor;
             activeMaterial_->mainTexture = nullptr;
         } else {
@@ -121,6 +125,18 @@ void FakeNails::MakeNailEndStateAccordingly() {
         }
     }
     UnbindEventsRegisterd();
+}
+
+void FakeNails::TakeTheToolsStartingColour() {
+    // No colour was picked in this visit (the polish came with its starting colour): the
+    // card shows what the brush painted.
+    const GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny();
+    const ColorDataManager* colours = ColorDataManager::InstanceIfAny();
+    if (!gm || !colours || !colours->colorStoreData) return;
+    if (const NailColorsData* painted = colours->colorStoreData->GetSpecificColor(gm->SelectedColorId())) {
+        currentNailPolishColor = painted->nailPolishColor;
+        currentNailPolishColorID = painted->colorId;
+    }
 }
 
 void FakeNails::UnbindEventsRegisterd() {

@@ -61,6 +61,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void TakeTheToolsStartingColour();
+
     std::shared_ptr<np::Material> activeMaterial_;
     bool bound_ = false;
 };

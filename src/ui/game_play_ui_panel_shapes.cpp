@@ -6,6 +6,7 @@
 #include "game_core/vocabulary/ab_testing_manager.h"
 #include "nail_model/nail_art_data.h"
 #include "nail_model/nail_art_state_manager.h"
+#include "nail_model/nail_colors_data.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/image.h"
@@ -102,7 +103,13 @@ void GamePlayUiPanel::SetupNailShapes() {
     const NailArt::NailArtData* requested = gm ? gm->RequestedNailShape() : nullptr;
     if (np::Text* title = shapeOrderTitle.get()) title->text = requested ? requested->Identifier : "";
     if (np::Image* picture = shapeOrderImage.get()) {
-        picture->sprite = requested ? NailShapePictures::Thumbnail(requested->Identifier) : nullptr;
+        // A customer who also asks for polish shows the shape in her colour.
+        const NailArt::NailColorsData* colour = gm && gm->customerData && gm->customerData->HasToolDataNamed("NailPolish")
+                                                    ? gm->nailPolishPreviewColor
+                                                    : nullptr;
+        picture->sprite = !requested ? nullptr
+                          : colour   ? NailShapePictures::Painted(requested->Identifier, colour->nailPolishColor)
+                                     : NailShapePictures::Thumbnail(requested->Identifier);
         picture->gameObject().SetActive(picture->sprite != nullptr);
     }
 

@@ -5,7 +5,9 @@
 
 #include "game_flow/game_manager/gameplay_fixture.h"
 #include "game_flow/startup/fake_nails_stand.h"
+#include "nail_model/color_store_data.h"
 #include "nail_model/fake_nails.h"
+#include "nail_model/nail_colors_data.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/scene/game_object.h"
@@ -73,22 +75,27 @@ TEST_F(FakeNailsTest, TheVisitEndsWithThePolishGivenOrCleanWithoutPolishThenTheC
     struct Case {
         std::vector<std::string> requests;
         bool polished;
+        bool picked;  // a colour was picked on the palette; otherwise the polish kept its starting colour
     };
-    for (const Case& c : {Case{{"NailPolishRemover", "NailPolish"}, true}, Case{{"NailPolishRemover"}, false}}) {
-        SCOPED_TRACE(c.polished ? "with polish" : "without polish");
+    for (const Case& c : {Case{{"NailPolishRemover", "NailPolish"}, true, true},
+                          Case{{"NailPolishRemover", "NailPolish"}, true, false},
+                          Case{{"NailPolishRemover"}, false, true}}) {
+        SCOPED_TRACE(std::string(c.polished ? "with polish" : "without polish") + (c.picked ? ", picked" : ""));
         TearDown();
         SetUp();
         SetRequests(1, c.requests);
         LoadScene();
         FakeNails* cards = Cards();
         ASSERT_NE(cards, nullptr);
-        // A colour is picked even in the visit without polish (the palette may show for art).
-        gm()->OnPaintColorChanged.Raise(nullptr, kBlue, Enums::ColorID::None);
+        // A colour may be picked even in the visit without polish (the palette shows for art).
+        if (c.picked) gm()->OnPaintColorChanged.Raise(nullptr, kBlue, Enums::ColorID::Gloss_Blue);
+        gm()->selectedColorId = c.picked ? Enums::ColorID::Gloss_Blue : Enums::ColorID::Gloss_Red;
         gm()->OnGameFinish.Raise();
         const auto material = cards->activeNailMaterial();
         ASSERT_NE(material, nullptr);
         if (c.polished) {
-            EXPECT_EQ(material->color, kBlue);
+            const np::Color red = content->colors->GetSpecificColor(Enums::ColorID::Gloss_Red)->nailPolishColor;
+            EXPECT_EQ(material->color, c.picked ? kBlue : red) << "the colour the brush painted";
             EXPECT_EQ(material->mainTexture, nullptr);
         } else {
             EXPECT_EQ(material->color, cards->defaultNailColor);
@@ -97,8 +104,9 @@ TEST_F(FakeNailsTest, TheVisitEndsWithThePolishGivenOrCleanWithoutPolishThenTheC
         EXPECT_FALSE(cards->isListening());
         EXPECT_EQ(cards->transform().parent()->gameObject().tag(), "Untagged");
         // Events after the end no longer reach them.
-        gm()->OnPaintColorChanged.Raise(nullptr, np::Color::Black(), Enums::ColorID::None);
-        EXPECT_EQ(cards->currentNailPolishColor, kBlue);
+        const np::Color before = cards->currentNailPolishColor;
+        gm()->OnPaintColorChanged.Raise(nullptr, np::Color::Black(), Enums::ColorID::Gloss_Red);
+        EXPECT_EQ(cards->currentNailPolishColor, before);
     }
 }
 
@@ -107,7 +115,7 @@ TEST_F(FakeNailsTest, EachVisitGetsItsOwnCardsAndTheAuthoredMaterialIsNeverChang
     LoadScene();
     np::Ref<FakeNails> first(Cards());
     ASSERT_TRUE(first);
-    gm()->OnPaintColorChanged.Raise(nullptr, kBlue, Enums::ColorID::None);
+    gm()->OnPaintColorChanged.Raise(nullptr, kBlue, Enums::ColorID::Gloss_Blue);
     gm()->OnGameFinish.Raise();
     Run(4.0);
     ui()->OnCollectRewardButtonPress.Raise();

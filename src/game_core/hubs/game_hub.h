@@ -74,6 +74,9 @@ public:
     // and her number: the shape list judges a choice by both.
     virtual NailArt::NailArtData* RequestedNailShape() const = 0;
     virtual int CurrentCustomerNumber() const = 0;
+    // The polish colour the painting tools carry now: the one picked last, or the starting
+    // colour a polish or brush was given when nothing was picked.
+    virtual Enums::ColorID SelectedColorId() const = 0;
 };
 
 }  // namespace GameLoop

@@ -113,6 +113,7 @@ public:
     void PlayMenuClickHaptic() override;
     NailArt::NailArtData* RequestedNailShape() const override { return randomTargetNail; }
     int CurrentCustomerNumber() const override { return currentCustomerNo; }
+    Enums::ColorID SelectedColorId() const override { return selectedColorId; }
     void ResetLevels();
     ToolData* CurrentToolData() const;
 
