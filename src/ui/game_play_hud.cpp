@@ -21,6 +21,7 @@
 #include "ui/hud_pictures.h"
 #include "ui/hud_widgets.h"
 #include "ui/level_flow_buttons.h"
+#include "ui/shape_list_hud.h"
 #include "ui/ui_paint_change_button.h"
 
 namespace UI {
@@ -233,6 +234,7 @@ GamePlayUiPanel& BuildHudCanvas(np::Engine& engine, NailArt::ColorStoreData* col
 
     panel->gameProgressBar = &BuildProgressBar(content);
     BuildPalette(content, *panel);
+    BuildShapeList(content, *panel);
 
     PillStyle doneStyle;
     doneStyle.size = {232.0f, 84.0f};

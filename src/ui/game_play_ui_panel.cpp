@@ -111,6 +111,8 @@ void GamePlayUiPanel::OnLevelStarted() {
 void GamePlayUiPanel::CheckTypeOfLevel(GameLoop::CustomerData* customer) {
     isNailArtLevel = customer && customer->levelType == Enums::LevelType::NailArt;
     currentStencilNo = 0;
+    // A new customer has chosen no shape yet, however the last visit ended.
+    IsNailShapeSelected = false;
 }
 
 void GamePlayUiPanel::OnGameComplete(int) {
@@ -123,6 +125,7 @@ void GamePlayUiPanel::OnCollectButtonPress() { HideActivityCompleteButton(); }
 void GamePlayUiPanel::RemoveGameUiAccordingly() {
     HideActivityCompleteButton();
     SetPaletteActive(false);
+    HideShapeList();
     _isCameraFocused = false;
     engine().scheduler().Call(kFlashDelay, [this] { Flash(); }, this, "Flash");
 }
@@ -130,6 +133,7 @@ void GamePlayUiPanel::RemoveGameUiAccordingly() {
 void GamePlayUiPanel::OnDecorationUiOn() {
     HideActivityCompleteButton();
     SetPaletteActive(false);
+    HideShapeList();
     _isCameraFocused = false;
 }
 
@@ -168,6 +172,7 @@ void GamePlayUiPanel::DisplayUiAccordingly() {
 
 void GamePlayUiPanel::ApplyActivityControls(GameLoop::ToolData* tool, bool startedByActivity) {
     if (!tool) return;
+    ApplyShapeListControls(tool);
     switch (tool->currentActivityType) {
         case ActivityType::NailPainting:
             SetPaletteActive(true);
@@ -182,7 +187,9 @@ void GamePlayUiPanel::ApplyActivityControls(GameLoop::ToolData* tool, bool start
             SetPaletteActive(false);
             break;
         case ActivityType::NailArtBasePaint:
-            if (startedByActivity) break;  // the base paint's controls wait for the camera
+            // The base paint's controls wait for the camera, unless a shape step before it
+            // already brought the camera to the hands.
+            if (startedByActivity && !IsNailShapeSelected) break;
             SetPaletteActive(false);
             StartNailPolishActivityAfterShape();
             break;
@@ -207,6 +214,8 @@ void GamePlayUiPanel::TurnOffProgressBar() {
 
 void GamePlayUiPanel::StartNailCutting(NailArt::NailArtData*) {
     IsNailShapeSelected = true;
+    CloseShapeChoice();
+    SlideShapeList(false);
     if (GamePlayProgressBar* bar = gameProgressBar.get()) bar->ToggleOffProgressBarUi(true);
 }
 

@@ -34,6 +34,7 @@ struct NailColorsData;
 namespace UI {
 
 class GamePlayProgressBar;
+class NailShapeUiButton;
 class UiPaintChangeButton;
 
 // The screen shown while a customer is treated: the progress of the requested activities,
@@ -69,6 +70,17 @@ public:
     float paletteShownY = 16.0f;
     float paletteHiddenY = -380.0f;
     float palettePadding = 14.0f;
+
+    // The shape list: one button per shape of the catalogue, with the customer's wish above
+    // them. It rests at `shapeListShownY` above the bottom edge and slides to `shapeListHiddenY`.
+    np::Ref<np::GameObject> nailShapeSelctionUi;
+    np::Ref<np::RectTransform> nailShapesSpawnTranform;
+    const np::ObjectTemplate* nailShapesUiButton = nullptr;
+    np::Ref<np::Text> shapeOrderTitle;   // the requested shape's name
+    np::Ref<np::Image> shapeOrderImage;  // and its picture
+    float shapeButtonSpacing = 118.0f;
+    float shapeListShownY = 16.0f;
+    float shapeListHiddenY = -360.0f;
 
     // --- State ------------------------------------------------------------------------------
     GameLoop::ToolData* _currentActivity = nullptr;
@@ -134,6 +146,19 @@ public:
     std::vector<UiPaintChangeButton*> paletteButtons() const;
     bool isPaletteShown() const;
 
+    // --- The shape list ---------------------------------------------------------------------
+    void SetupNailShapes();
+    // The shape form: brings the requested shape to the front when the list is offered for
+    // cutting or filing and ab_recommend_shape is 1.
+    void SortNailColorsByLevel(std::vector<NailArt::NailArtData*>& shapes);
+    static int GetIndexOfNailShape(const std::vector<NailArt::NailArtData*>& shapes, const std::string& identifier);
+    // The shape buttons on the list now, in list order.
+    std::vector<NailShapeUiButton*> shapeButtons() const;
+    bool isShapeListShown() const;
+    // Whether the list still takes a choice: from SetupNailShapes until a shape is chosen.
+    bool isShapeChoiceOpen() const { return shapeChoiceOpen_; }
+    void CloseShapeChoice() { shapeChoiceOpen_ = false; }
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -147,8 +172,14 @@ private:
     void SetNailPolishUiTakesTouches(bool takes);
     void LayOutPaletteFor(int count);
     void Flash();
+    // The shape list's part of the activity controls: on for the shape choices, off otherwise.
+    void ApplyShapeListControls(GameLoop::ToolData* tool);
+    void HideShapeList();
+    void SlideShapeList(bool in);
 
     bool waitingForDone_ = false;
+    bool shapeChoiceOpen_ = false;
+    np::TweenId shapeListSlide_ = np::kNoTween;
     np::TweenId paletteSlide_ = np::kNoTween;
     np::TweenId containerSlide_ = np::kNoTween;
 };

@@ -29,7 +29,7 @@ StepResult Finished() {
 }  // namespace
 
 AutoPlayer::AutoPlayer(np::Engine& engine, np::PointerInput& pointer, int customers)
-    : engine_(engine), pointer_(pointer), screen_(engine), wanted_(customers) {}
+    : engine_(engine), pointer_(pointer), screen_(engine), shapes_(engine), wanted_(customers) {}
 
 StepResult AutoPlayer::Step() {
     const double now = engine_.time().time;
@@ -60,6 +60,13 @@ StepResult AutoPlayer::Step() {
         }
         // Done ends this tool's treatment: leave it be while it flies away.
         if (press == Press::Done && std::string(button) == "DoneButton") finishedTool_ = toolInHand_;
+        return {};
+    }
+    // A shape list on show: choose the shape the customer asks for.
+    if (const auto shape = shapes_.ButtonToPress(now)) {
+        const Press press = PressButton(shape->c_str(), &why);
+        if (press == Press::Done) shapes_.Pressed(*shape, now);
+        if (now - lastProgressAt_ > kPatience) return Stuck(why.empty() ? "the shape list never took a press" : why);
         return {};
     }
     if (const auto tool = screen_.Tool(); tool && tool->tool != finishedTool_.get() && !screen_.Nails().empty()) {

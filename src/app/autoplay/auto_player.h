@@ -7,6 +7,7 @@
 
 #include "app/autoplay/scribble_path.h"
 #include "app/autoplay/screen_reader.h"
+#include "app/autoplay/shape_chooser.h"
 #include "app/script_player.h"
 #include "platform/scene/ref.h"
 
@@ -54,6 +55,7 @@ private:
     np::Engine& engine_;
     np::PointerInput& pointer_;
     ScreenReader screen_;
+    ShapeChooser shapes_;
     int wanted_;
     int served_ = 0;
 

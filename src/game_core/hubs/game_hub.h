@@ -70,6 +70,13 @@ public:
     virtual void PlayPositiveReinforcementOnlySound() = 0;
     // The haptic tap of an interface button.
     virtual void PlayMenuClickHaptic() = 0;
+    // The nail shape the current customer asks for (none before any customer asked for one),
+    // and her number: the shape list judges a choice by both.
+    virtual NailArt::NailArtData* RequestedNailShape() const = 0;
+    virtual int CurrentCustomerNumber() const = 0;
+    // The polish colour the painting tools carry now: the one picked last, or the starting
+    // colour a polish or brush was given when nothing was picked.
+    virtual Enums::ColorID SelectedColorId() const = 0;
 };
 
 }  // namespace GameLoop

@@ -214,6 +214,8 @@ void GameManager::SpawnCurrentTool() {
     _toolInteractAbleEntity = nullptr;
     _nailCutterInteractAbleEntity = nullptr;
     if (!tool || !tool->ToolPrefab) return;
+    // The shape list is the shape step's only tool.
+    if (tool->currentActivityType == ActivityType::NailArt_ShapeSelection) return;
     const glm::vec3 at = toolSpawnPoint ? toolSpawnPoint->transform().position() : glm::vec3(0.0f);
     customerToolRequest = engine().Instantiate(*tool->ToolPrefab, at);
     if (customerToolRequest) {
@@ -235,9 +237,9 @@ void GameManager::StartSalonActivity() {
     }
 
     const ActivityType type = activity->currentActivityType;
-    if (type == ActivityType::NailCutting ||
+    if (type == ActivityType::NailCutting || type == ActivityType::NailArt_ShapeSelection ||
         (type == ActivityType::NailFiling && !customerData->HasToolDataNamed("NailCutter"))) {
-        // The tool comes once the player has chosen a nail shape.
+        // The tool comes once the player has chosen a nail shape; the shape step itself has none.
         ui->OnActivityStarted.Raise(activity, currentCustomerNo);
         return;
     }
@@ -260,6 +262,8 @@ void GameManager::StartSalonActivity() {
 }
 
 void GameManager::StartBasePaintingWithTool() {
+    // A base paint that follows a shape step may have brought its brush already.
+    if (HasToolOfCurrentActivity()) return;
     SpawnCurrentTool();
     if (_toolInteractAbleEntity) _toolInteractAbleEntity->SetInteractable(false);
     MakeToolComeInsideScreen();
@@ -288,12 +292,39 @@ void GameManager::SelectTheNailShapeModelsOnHands(NailArt::NailArtData* shape) {
         nailSet->SetNailSetAccordingToNailArtLevel();
         nailSet->RefreshNailSetAsPerActivities(customerData->CustomerToolRequests);
     }
-    SpawnCurrentTool();
-    MakeToolPartsNotInteractable();
-    MakeToolComeInsideScreen();
-    AssignColorIfNailPolish();
-    SetupNailSetActivity();
-    UpdateInteractionControllerAboutTool();
+    if (HasToolOfCurrentActivity()) {
+        // The shape changed again while the tool was out (or in the hand): it stays and works
+        // on the new nails.
+        SetupNailSetActivity();
+    } else {
+        SpawnCurrentTool();
+        MakeToolPartsNotInteractable();
+        MakeToolComeInsideScreen();
+        AssignColorIfNailPolish();
+        SetupNailSetActivity();
+        UpdateInteractionControllerAboutTool();
+    }
+    FinishShapeStepSoon();
+}
+
+void GameManager::FinishShapeStepSoon() {
+    const ToolData* step = CurrentToolData();
+    if (!step || step->currentActivityType != ActivityType::NailArt_ShapeSelection) return;
+    constexpr double kShapeStepEndDelay = 0.8;
+    const int index = _customerRequestIndex;
+    const CustomerData* customer = customerData;
+    // A second choice before the step ends does not end it twice.
+    if (shapeStepEnding_ == index) return;
+    shapeStepEnding_ = index;
+    engine().scheduler().Call(
+        kShapeStepEndDelay,
+        [this, index, customer] {
+            if (shapeStepEnding_ == index) shapeStepEnding_ = -1;
+            if (customerData != customer || _customerRequestIndex != index) return;
+            const ToolData* running = CurrentToolData();
+            if (running && running->currentActivityType == ActivityType::NailArt_ShapeSelection) OnActivityFinish.Raise();
+        },
+        this, "FinishShapeStep");
 }
 
 void GameManager::StartNextActivity() {

@@ -111,6 +111,9 @@ public:
     int GetNailRemoverStarsLeft();
     std::string GetPaintedSprite(const std::string& identifier);
     void PlayMenuClickHaptic() override;
+    NailArt::NailArtData* RequestedNailShape() const override { return randomTargetNail; }
+    int CurrentCustomerNumber() const override { return currentCustomerNo; }
+    Enums::ColorID SelectedColorId() const override { return selectedColorId; }
     void ResetLevels();
     ToolData* CurrentToolData() const;
 
@@ -149,6 +152,11 @@ protected:
 
 private:
     void SpawnCurrentTool();
+    // Whether the tool of the running activity is out (not one that is leaving).
+    bool HasToolOfCurrentActivity() const { return customerToolRequest && customerToolRequest != previousTool; }
+    // The shape step of a level ends with the choice, once the new nails and the customer's
+    // reaction have shown.
+    void FinishShapeStepSoon();
     void MakeToolPartsNotInteractable();
     void AfterToolInsideCameraBounds(np::GameObject* tool);
     void ReleaseLevelObjects();
@@ -157,6 +165,7 @@ private:
     np::Routine AfterDelay(double seconds, void (GameManager::*step)());
 
     int _customerRequestIndex = 0;
+    int shapeStepEnding_ = -1;  // the index of the shape step whose end is on its way
     bool _isCameraFocused = false;
     bool _isPlayingNegVoiceOver = false;
     bool subscribed_ = false;

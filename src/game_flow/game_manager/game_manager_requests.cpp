@@ -10,7 +10,10 @@ using Enums::AbTestingManager;
 
 void GameManager::AssignPreviewNailShape() {
     if (!customerData) return;
-    if (!customerData->HasToolDataNamed("NailCutter") && !customerData->HasToolDataNamed("NailFiler")) return;
+    if (!customerData->HasToolDataNamed("NailCutter") && !customerData->HasToolDataNamed("NailFiler") &&
+        !customerData->HasToolDataNamed("NailArtShape")) {
+        return;
+    }
     NailArt::NailArtStateManager* shapes = NailArt::NailArtStateManager::Instance();
     if (!shapes) return;
 

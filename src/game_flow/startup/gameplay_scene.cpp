@@ -10,6 +10,7 @@
 #include "game_flow/game_manager/game_manager.h"
 #include "game_flow/level_generation/level_generation_system.h"
 #include "game_flow/startup/game_content.h"
+#include "game_flow/startup/fake_nails_stand.h"
 #include "game_flow/startup/scene_manager.h"
 #include "interaction/drag_surface.h"
 #include "interaction/object_clicker.h"
@@ -21,6 +22,7 @@
 #include "interaction/world_interaction_controller.h"
 #include "nail_model/color_data_manager.h"
 #include "nail_model/color_store_data.h"
+#include "nail_model/fake_nails.h"
 #include "nail_model/nail_art_state_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
@@ -117,6 +119,24 @@ void BuildServices(np::Engine& engine, GameContent& content) {
     engine.CreateObject("TargetFramerate").AddComponent<TargetFramerate>();
 }
 
+// One visit's press-on nail cards: the four shape cards, the requested one shown by FakeNails.
+void BuildFakeNailCards(GameContent& content, np::GameObject& cards) {
+    content.models.Build("FakeNails", cards);
+    auto* fake = cards.AddComponent<NailArt::FakeNails>();
+    auto card = [&cards](const char* shape) -> np::GameObject* {
+        np::Transform* t = cards.transform().Find(shape);
+        return t ? &t->gameObject() : nullptr;
+    };
+    fake->noLengthNailBase = card("Simple");
+    fake->squareNailBase = card("Square");
+    fake->squareOvalNailBase = card("Squoval");
+    fake->stilettoNailBase = card("Stiletto");
+    fake->textureLibrary = &content.textures;
+    fake->cleanNailTexture = content.textures.Find("NailClean");
+    // The untreated nail: a soft natural pink.
+    fake->defaultNailColor = {1.0f, 0.9f, 0.9f, 1.0f};
+}
+
 // The room, its lights and fittings from content/scenes/parlour.json, with the fake nail cards
 // on their stand.
 void BuildRoom(np::Engine& engine, GameContent& content) {
@@ -124,9 +144,8 @@ void BuildRoom(np::Engine& engine, GameContent& content) {
     content.models.Build("Parlour", room);
     for (np::Transform* child : room.transform().children()) {
         if (child->gameObject().name() != "FakeNailsDisplay") continue;
-        np::GameObject& cards = engine.CreateObject("FakeNails");
-        cards.transform().SetParent(child, false);
-        content.models.Build("FakeNails", cards);
+        auto* stand = child->gameObject().AddComponent<FakeNailsStand>();
+        stand->buildCards = [&content](np::GameObject& cards) { BuildFakeNailCards(content, cards); };
     }
 }
 

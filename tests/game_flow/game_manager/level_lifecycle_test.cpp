@@ -28,13 +28,14 @@ TEST_F(GameplayFixture, OneCustomerFromArrivalToTheNextCustomer) {
     ui()->OnCollectRewardButtonPress.Raise();
     Run(3.0);  // tips after 1 s, day check after 2 s, next customer 0.7 s later
 
+    // The worn look is announced because the fake nail cards listen for it.
     const std::vector<std::string> expected = {
         "OnGameLaunched", "OnLevelStarted", "OnTotalActivitiesReceivedFromCustomer", "OnGameStarted",
-        "OnPlayLevelButtonPress", "OnActivityStarted", "OnCameraFocusedOnHand",
+        "OnWornOffTextureSelected", "OnPlayLevelButtonPress", "OnActivityStarted", "OnCameraFocusedOnHand",
         "OnActivityFinish", "OnActivityCompleted", "OnActivityStarted",
         "OnActivityFinish", "OnActivityCompleted", "OnAllActivitiesFinished", "OnGameFinish",
         "OnLevelComplete", "OnCollectRewardButtonPress", "OnTipAddedToJar",
-        "OnLevelStarted", "OnTotalActivitiesReceivedFromCustomer", "OnGameStarted"};
+        "OnLevelStarted", "OnTotalActivitiesReceivedFromCustomer", "OnGameStarted", "OnWornOffTextureSelected"};
     EXPECT_EQ(EventNames(), expected);
     EXPECT_EQ(Last("OnActivityStarted")->args, nlohmann::json::array({"NailPolish", 1}));
     EXPECT_EQ(engine->prefs().GetString("Level"), "{\"currentLevel\":2}");

@@ -23,6 +23,40 @@ TEST_F(GameplayFixture, CustomerWithoutCuttingOrFilingGetsNoShapeRequest) {
     EXPECT_TRUE(gm()->nailPolishPreviewColor->IsUnlocked());
 }
 
+// A shape step asks for a shape as cutting and filing do; a customer with none of the three
+// leaves the last customer's wish in place.
+TEST_F(GameplayFixture, ShapeChoicesDrawAWishAndOtherCustomersKeepThePreviousOne) {
+    struct Case {
+        std::vector<std::string> requests;
+        bool draws;
+    };
+    AbTestingManager::ab_FTUE_hardcoded_shape = 1;
+    SetRequests(1, {"NailArtShape", "NailPolish"});
+    LoadScene();
+    ASSERT_NE(gm()->randomTargetNail, nullptr);
+    EXPECT_EQ(gm()->randomTargetNail->Identifier, "Stiletto");
+    GameLoop::GameManager& g = *gm();
+    g.currentCustomerNo = 7;
+    // The locked stiletto stands for the last wish: an open draw can never give it again.
+    NailArt::NailArtData* previous = NailArt::NailArtStateManager::Instance()->GetSpecificNail("Stiletto");
+    ASSERT_FALSE(previous->IsUnlocked());
+    for (const Case& c : {Case{{"NailPolishRemover", "NailPolish"}, false}, Case{{"CuticlePusher"}, false},
+                          Case{{"NailFiler"}, true}, Case{{"NailCutter", "NailPolish"}, true},
+                          Case{{"NailPolishRemover", "NailArtShape", "NailPolish"}, true}}) {
+        SCOPED_TRACE(c.requests.front());
+        SetRequests(2, c.requests);
+        g.customerData = &Customer(2);
+        g.randomTargetNail = previous;
+        g.AssignPreviewNailShape();
+        if (c.draws) {
+            ASSERT_NE(g.randomTargetNail, nullptr);
+            EXPECT_TRUE(g.randomTargetNail->IsUnlocked()) << "sales day 1 draws from the open shapes";
+        } else {
+            EXPECT_EQ(g.randomTargetNail, previous) << "kept";
+        }
+    }
+}
+
 TEST_F(GameplayFixture, HardcodedFirstColourIsRedOnlyOnce) {
     AbTestingManager::ab_FTUE_hardcoded_color = 1;
     LoadScene();
