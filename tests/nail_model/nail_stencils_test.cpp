@@ -16,6 +16,7 @@
 #include "platform/paint/paint_sphere.h"
 #include "platform/paint/paint_texture.h"
 #include "platform/paint/uv_mask.h"
+#include "platform/animation/animation_clip.h"
 
 namespace {
 
@@ -172,6 +173,33 @@ TEST_F(NailStencilsTest, AStencilAsksForConfirmationOnceItsOpenAreaTakesItsColou
     EXPECT_EQ(Count("OnActivityFinishButWait"), waitsBefore + 1);
     Run(0.5);
     EXPECT_EQ(Count("OnActivityFinishButWait"), waitsBefore + 1) << "asked once";
+}
+
+TEST_F(NailStencilsTest, EveryStencilModelCarriesItsPartsAndItsAuthoredPeel) {
+    const auto clips = content->animations.ClipNames();
+    int stencilModels = 0;
+    for (const std::string& name : content->models.Names()) {
+        if (name.rfind("Stencil.", 0) != 0 || name == "Stencil.Base") continue;
+        SCOPED_TRACE(name);
+        ++stencilModels;
+        const np::ObjectTemplate* tmpl = engine->templates().Find(name);
+        ASSERT_NE(tmpl, nullptr);
+        np::GameObject* model = engine->Instantiate(*tmpl, glm::vec3(0.0f));
+        auto* movement = model->GetComponent<StencilMovementSystem>();
+        ASSERT_NE(movement, nullptr);
+        ASSERT_NE(movement->stencilAnimator.get(), nullptr);
+        ASSERT_NE(movement->negativeStencil.get(), nullptr);
+        ASSERT_NE(movement->positiveSheet.get(), nullptr);
+        EXPECT_FALSE(movement->negativeStencil->GetComponent<np::PaintReceiver>()->enabled()) << "masks only once settled";
+        for (const std::string& clip : clips) {
+            if (clip.rfind("stencil_", 0) != 0) continue;
+            for (const np::ClipCurve& curve : content->animations.FindClip(clip)->curves())
+                EXPECT_NE(np::FindByPath(model->transform(), curve.path), nullptr) << clip << ": " << curve.path;
+        }
+        EXPECT_EQ(movement->positiveSheet->transform().parent()->gameObject().name(), "Positive");
+        engine->Destroy(model);
+    }
+    EXPECT_GE(stencilModels, 9);
 }
 
 TEST(StencilPaintMaskRule, TellsTheStencilColourByTheChannelThatDiffersMost) {
