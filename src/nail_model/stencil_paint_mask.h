@@ -27,7 +27,7 @@ namespace NailArt {
 // earlier layers left there.
 class StencilPaintMask : public np::Component {
 public:
-    float completionShare = 0.95f;
+    float completionShare = 0.9f;
 
     // Starts masking onto `nailPaint` and measuring against `target`. False (logged) when the
     // open area has no receiver or mesh to work with.

@@ -74,10 +74,15 @@ bool EquipBrushParts(np::GameObject& root, NailPolish& polish, float radius, flo
     hitSystem->SetEnabled(false);  // paints only while the brush is on a nail
 
     auto* tilt = root.AddComponent<NailPolishSwipeBasedRotation>();
-    // The screen rotation below owns the resting heading.
-    tilt->shouldStopDefaultRotation = true;
-    auto* aim = root.AddComponent<NailPolishScreenBasedRotation>();
-    aim->UseSlowInSlowOutRotation = true;
+    if (!paintAtContact) {
+        // The bottle's brush turns to face the screen; that rotation owns its resting heading.
+        tilt->shouldStopDefaultRotation = true;
+        auto* aim = root.AddComponent<NailPolishScreenBasedRotation>();
+        aim->UseSlowInSlowOutRotation = true;
+    }
+    // The nail-art brush keeps its own lean and points its tip straight down when it rests: it
+    // works higher with every stencil, and a turned tip would touch the stack away from where
+    // the player sees it.
     auto* animator = root.AddComponent<np::Animator>(NailPolishStickController());
 
     polish.PaintTip = &tip;

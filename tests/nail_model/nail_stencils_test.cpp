@@ -58,7 +58,7 @@ protected:
     std::shared_ptr<np::PaintTexture> NailPaint() { return FirstNail()->paintTexture(); }
 
     // A broad dab of red laid by a painter over every nail, as a brush would lay it.
-    void PaintOverTheNails() {
+    void PaintOverTheNails(float lift = 0.0f) {
         np::GameObject& painter = engine->CreateObject("TestPainter");
         auto* sphere = painter.AddComponent<np::PaintSphere>();
         sphere->radius = 0.45f;
@@ -69,10 +69,10 @@ protected:
         paint->layerMask = 1u << Enums::Layers::PaintableNailLayer;
         // Sweep over the hands' nails, low, row by row.
         for (float z = -11.1f; z <= -9.3f; z += 0.15f) {
-            painter.transform().SetPosition({-1.5f, 9.68f, z});
+            painter.transform().SetPosition({-1.5f, 9.68f + lift, z});
             paint->BreakStroke();
             for (float x = -1.5f; x <= 4.1f; x += 0.15f) {
-                painter.transform().SetPosition({x, 9.68f, z});
+                painter.transform().SetPosition({x, 9.68f + lift, z});
                 paint->PaintStep();
             }
         }
@@ -116,6 +116,10 @@ TEST_F(NailStencilsTest, EachStencilSettlesOneTenthAboveTheOneBefore) {
         ASSERT_NE(Current(), nullptr);
         ASSERT_TRUE(Current()->settled()) << "stencil " << confirmations;
         heights.push_back(Current()->transform().position().y);
+        // Each layer masks and measures in its turn, however high the stack.
+        PaintOverTheNails(heights.back() - heights.front());
+        EXPECT_GT(Current()->negativeStencil->GetComponent<NailArt::StencilPaintMask>()->coverage(), 0.9f)
+            << "stencil " << confirmations;
     }
     EXPECT_NEAR(heights[1] - heights[0], 0.1f, 1e-4f);
     EXPECT_NEAR(heights[2] - heights[0], 0.2f, 1e-4f) << "the third settles 0.2 above the first";
@@ -199,7 +203,7 @@ TEST_F(NailStencilsTest, EveryStencilModelCarriesItsPartsAndItsAuthoredPeel) {
         EXPECT_EQ(movement->positiveSheet->transform().parent()->gameObject().name(), "Positive");
         engine->Destroy(model);
     }
-    EXPECT_GE(stencilModels, 9);
+    EXPECT_GE(stencilModels, 10);
 }
 
 TEST(StencilPaintMaskRule, TellsTheStencilColourByTheChannelThatDiffersMost) {
