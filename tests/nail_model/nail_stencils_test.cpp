@@ -164,6 +164,24 @@ TEST_F(NailStencilsTest, PaintLandsOnTheNailsOnlyThroughTheOpenAreaAndNotAtAllOn
     EXPECT_NE(confirmed, cleared);
 }
 
+TEST_F(NailStencilsTest, AStencilConfirmedWhileStillFlyingInTurnsBackWithoutMaskingAndTheNextOneComes) {
+    StartNailArtCustomer("CandyStripes");
+    ConfirmBaseCoat();
+    Run(0.5);
+    StencilMovementSystem* early = Current();
+    ASSERT_FALSE(early->settled());
+    gm()->OnStencilCompleted.Raise(2);
+    Run(1.0);
+    EXPECT_FALSE(early->settled()) << "it never lands once confirmed";
+    EXPECT_FALSE(early->negativeStencil->GetComponent<np::PaintReceiver>()->enabled());
+    Run(2.2);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_TRUE(Current()->settled()) << "the second stencil arrived as usual";
+    EXPECT_EQ(stencils()->GetCurrentStencilNo(), 2);
+    Run(1.0);
+    EXPECT_EQ(StencilsInScene(), 1) << "the first one has flown off and is gone";
+}
+
 TEST_F(NailStencilsTest, AStencilAsksForConfirmationOnceItsOpenAreaTakesItsColour) {
     StartNailArtCustomer("SweetHearts");
     ConfirmBaseCoat();
