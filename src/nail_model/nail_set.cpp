@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game_core/records/tool_data.h"
+#include "nail_model/paint_completion_calculator.h"
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/paint/paint_receiver.h"
@@ -314,6 +315,8 @@ void NailSet::StopFromPaintingTheBase() {
         if (np::PaintReceiver* receiver = object->GetComponentInChildren<np::PaintReceiver>(true)) {
             receiver->SetEnabled(false);
         }
+        // The base coat's measure is done too: from now on the stencils report the progress.
+        if (auto* measure = object->GetComponentInChildren<PaintCompletionCalculator>(true)) measure->SetEnabled(false);
         return;
     }
 }

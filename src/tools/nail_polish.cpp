@@ -59,7 +59,7 @@ void NailPolish::Start() {
         subscribed_ = true;
     }
     if (auto* faces = Customer::FacialExpressionsHandler::InstanceIfAny())
-        faces->SetActivityIdentifier(Enums::ActivityIdentifier::NailPolish);
+        faces->SetActivityIdentifier(ToolIdentifier());
     // When the panel is shown only once, the colour was picked before the bottle came.
     if (AbTestingManager::ab_color_panel_always_visible == NailPolishColorSelection::Once) {
         auto* colours = NailArt::ColorDataManager::InstanceIfAny();
@@ -68,6 +68,7 @@ void NailPolish::Start() {
             const np::Texture* paint =
                 colours->colorRefData ? colours->colorRefData->GetNailPaintFromId(chosen.colorId).get() : nullptr;
             InitializeNailColor(paint, chosen.nailPolishColor);
+            paintingColorId = chosen.colorId;
         }
     }
 }
@@ -84,23 +85,35 @@ void NailPolish::Update() { PolishStep(static_cast<float>(engine().time().deltaT
 
 void NailPolish::InitializeNailColor(const np::Texture* paintTexture, np::Color color) {
     PaintToolColor::InitializeNailColor(paintTexture, color);
-    np::Log::Debug(std::string("nailPaint = ") + (paintTexture ? paintTexture->name() : std::string("none")));
+    LogNewPaint(paintTexture);
     nailPolishColor = paintTexture;
     if (np::MeshRenderer* brush = SkinMeshRenderer.get()) {
         const auto& materials = brush->sharedMaterials();
-        if (materials.size() > kColorMaterialIndex && materials[kColorMaterialIndex])
-            materials[kColorMaterialIndex]->color = color;
+        const auto index = static_cast<std::size_t>(ColorMaterialIndex());
+        if (materials.size() > index && materials[index]) materials[index]->color = color;
     }
     _paintSphereToPaint = PaintSetting ? PaintSetting->gameObject().GetComponent<np::PaintSphere>() : nullptr;
     if (np::ParticleSystem* rubbing = PaintBrushRubbingParticleEffect.get()) rubbing->SetStartColor(color);
     if (np::PaintSphere* sphere = _paintSphereToPaint.get()) sphere->SetBlendTexture(SharedPaintTexture(paintTexture));
 }
 
-void NailPolish::ChangeNailColor(const np::Texture* paintTexture, np::Color color, Enums::ColorID /*id*/) {
+void NailPolish::LogNewPaint(const np::Texture* paintTexture) const {
+    np::Log::Debug(std::string("nailPaint = ") + (paintTexture ? paintTexture->name() : std::string("none")));
+}
+
+float NailPolish::DownwardsThreshold() const { return kDownwardsThreshold; }
+
+bool NailPolish::PaintsTheWantedColour() const {
+    auto* gm = GameLoop::GameHub::InstanceIfAny();
+    return gm && gm->CheckIfUsingSameNailPolishColor();
+}
+
+void NailPolish::ChangeNailColor(const np::Texture* paintTexture, np::Color color, Enums::ColorID id) {
     // A new colour earns an immediate reaction on its first stroke.
     swipeTime = 0.0f;
     swipeWait = 0.0f;
     InitializeNailColor(paintTexture, color);
+    paintingColorId = id;
 }
 
 void NailPolish::NextActivityInvoked() {
@@ -136,7 +149,7 @@ void NailPolish::PolishStep(float deltaTime) {
 
 void NailPolish::ActivateBristlesBlendShapeWhenOverPaintableObject(float deltaTime) {
     const glm::vec3 n = ToolBlend::DirectionOrZero(thisFramePosition - previousFramePosition);
-    lastMovementWasDownWards = glm::dot(kWorldForward, n) < kDownwardsThreshold;
+    lastMovementWasDownWards = glm::dot(kWorldForward, n) < DownwardsThreshold();
 
     np::RaycastHit hit;
     bool overNail = false;
@@ -146,8 +159,17 @@ void NailPolish::ActivateBristlesBlendShapeWhenOverPaintableObject(float deltaTi
         overNail = world->SphereCast(tip.position(), kTipSweepRadius, tip.forward(), hit, kTipSweepLength,
                                      PaintableMeshesLayerMask);
     }
-    const bool painting = overNail && IsHeld();
-    if (painting) DetermineWhichBlendShapeToApplyPerFrame(deltaTime);
+    const bool onNail = overNail && IsHeld();
+    // Loading on the nail paints nothing yet and leaves the bristles as they are.
+    const bool painting = onNail && ReadyToPaint(deltaTime);
+    if (onNail && !painting) {
+        SetPainting(false);
+        return;
+    }
+    if (painting) {
+        TouchedAt(hit);
+        DetermineWhichBlendShapeToApplyPerFrame(deltaTime);
+    }
     SetPainting(painting);
     if (!painting) {
         BlendBristle(kBristlesA, 0.0f, BlendSpeed * deltaTime);
@@ -160,8 +182,8 @@ void NailPolish::ActivateBristlesBlendShapeWhenOverPaintableObject(float deltaTi
     swipeTime += deltaTime;
     if (swipeWait <= swipeTime) {
         if (auto* gm = GameLoop::GameHub::InstanceIfAny()) {
-            const bool rightColour = gm->CheckIfUsingSameNailPolishColor();
-            gm->PlayFaceExpression.Raise(rightColour, Enums::ActivityIdentifier::NailPolish);
+            const bool rightColour = PaintsTheWantedColour();
+            gm->PlayFaceExpression.Raise(rightColour, ToolIdentifier());
             if (rightColour) gm->PlayPositiveReinforcementOnlySound();
         }
         swipeTime = 0.0f;
@@ -198,6 +220,7 @@ void NailPolish::ActivateEventsAccordingly() {
     } else if (pointer->GetMouseButtonUp()) {
         ui->OnNailPolishLeft.Raise();
         if (AsksForCameraFocus()) ui->OnCameraFocus.Raise(false);
+        Released();
     }
 }
 

@@ -5,7 +5,9 @@
 #include <glm/glm.hpp>
 
 #include "game_core/vocabulary/color_id.h"
+#include "game_core/vocabulary/activity_identifier.h"
 #include "platform/physics/physics_layers.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/scene/ref.h"
 #include "tools/paint_tool_color.h"
 
@@ -87,10 +89,30 @@ protected:
     void OnDisable() override;
     void Update() override;
 
-private:
+    // --- Where the nail-art brush differs (the polish's answers are the defaults) --------
+    // Which material of the brush mesh shows the colour.
+    virtual int ColorMaterialIndex() const { return kColorMaterialIndex; }
+    // Below this forward component a movement counts as downwards for the bristles.
+    virtual float DownwardsThreshold() const;
+    // Who the customer's face reacts to.
+    virtual Enums::ActivityIdentifier ToolIdentifier() const { return Enums::ActivityIdentifier::NailPolish; }
+    // Called every frame the tip is over a nail with the finger down; false paints nothing this
+    // frame (the brush still loading).
+    virtual bool ReadyToPaint(float /*deltaTime*/) { return true; }
+    // Whether the colour being painted is the one wanted now.
+    virtual bool PaintsTheWantedColour() const;
+    // Where the tip's sweep met the nail in a painting frame.
+    virtual void TouchedAt(const np::RaycastHit& /*hit*/) {}
+    // The finger was lifted outside the interface.
+    virtual void Released() {}
+    // The log line of a new paint texture; the brush keeps quiet.
+    virtual void LogNewPaint(const np::Texture* paintTexture) const;
+
     void BlendBristle(int shape, float target, float factor);
     void SetPainting(bool painting);
     bool IsHeld() const;
+
+private:
 
     np::Ref<np::PaintSphere> _paintSphereToPaint;
     bool _isNailPolishDown = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game_core/vocabulary/color_id.h"
 #include "platform/math/color.h"
 #include "platform/scene/component.h"
 
@@ -17,4 +18,6 @@ public:
 
     const np::Texture* currentPaintTexture = nullptr;
     np::Color currentColor = np::Color::White();
+    // The catalogue colour being painted (None until one is known): what the customer judges.
+    Enums::ColorID paintingColorId = Enums::ColorID::None;
 };

@@ -4,7 +4,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "tools/filer.h"
-#include "tools/nail_art_brush.h"
 #include "tools/nail_cutter.h"
 #include "tools/nail_polish.h"
 #include "tools/nail_polish_template.h"
@@ -37,8 +36,8 @@ void RegisterToolTemplates(np::TemplateLibrary& templates, const np::ModelLibrar
         EquipNailPolish(root);  // sets the working height too
     });
     templates.Register("Tool.NailArtBrush", [m](np::GameObject& root) {
-        ToolBase(*m, "Tool.NailArtBrush", root, {0.0f, 0.6f, 0.0f});
-        root.AddComponent<NailArtBrush>();
+        ToolBase(*m, "Tool.NailArtBrush", root, {});
+        EquipNailArtBrush(root);  // sets the working height too
     });
     templates.Register("Tool.NailCutter", [m](np::GameObject& root) {
         ToolBase(*m, "Tool.NailCutter", root, {0.0f, 0.3f, 0.0f});

@@ -7,6 +7,7 @@
 #include "platform/scene/object_template.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "ui/brush_loading_slider.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -235,6 +236,7 @@ GamePlayUiPanel& BuildHudCanvas(np::Engine& engine, NailArt::ColorStoreData* col
     panel->gameProgressBar = &BuildProgressBar(content);
     BuildPalette(content, *panel);
     BuildShapeList(content, *panel);
+    BuildBrushLoadingSlider(content);
 
     PillStyle doneStyle;
     doneStyle.size = {232.0f, 84.0f};

@@ -1,6 +1,10 @@
 #include "ui/game_progress_bar_activity.h"
 
+#include "game_core/hubs/game_hub.h"
+#include "game_core/records/customer_data.h"
 #include "game_core/records/tool_data.h"
+#include "nail_model/color_data_manager.h"
+#include "ui/design_preview_picture.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/image.h"
 #include "ui/hud_pictures.h"
@@ -27,6 +31,16 @@ void GameProgressBarActivity::ScaleOf(np::GameObject* object, float from, float 
 void GameProgressBarActivity::Setup(const GameLoop::ToolData& tool) {
     _greyscaleSprite = HudPictures::Icon(tool.greyScaleThumbnail);
     _coloredSprite = HudPictures::Icon(tool.coloredThumbnail);
+    // The stencils' step shows the design the customer ordered.
+    const GameLoop::GameHub* game = GameLoop::GameHub::InstanceIfAny();
+    const GameLoop::StencilDesignDataPerLevel* design =
+        game && game->customerData ? game->customerData->stencilDesign : nullptr;
+    if (design && tool.currentActivityType == Enums::ActivityType::NailArt_StencilSelection) {
+        const auto* colours = NailArt::ColorDataManager::InstanceIfAny();
+        const NailArt::ColorStoreData* store = colours ? colours->colorStoreData.get() : nullptr;
+        _greyscaleSprite = HudPictures::DesignPreview(*design, store, true);
+        _coloredSprite = HudPictures::DesignPreview(*design, store, false);
+    }
     if (np::Image* icon = activity.get()) icon->sprite = _greyscaleSprite;
     if (np::GameObject* highlight = baseBg.get()) {
         if (np::Tweener* tweener = np::Tweener::Find(engine())) tweener->CancelAll(*highlight);

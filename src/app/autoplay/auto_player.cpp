@@ -29,7 +29,7 @@ StepResult Finished() {
 }  // namespace
 
 AutoPlayer::AutoPlayer(np::Engine& engine, np::PointerInput& pointer, int customers)
-    : engine_(engine), pointer_(pointer), screen_(engine), shapes_(engine), wanted_(customers) {}
+    : engine_(engine), pointer_(pointer), screen_(engine), shapes_(engine), nailArt_(engine), wanted_(customers) {}
 
 StepResult AutoPlayer::Step() {
     const double now = engine_.time().time;
@@ -58,8 +58,10 @@ StepResult AutoPlayer::Step() {
             ++served_;
             lastContinueAt_ = now;
         }
-        // Done ends this tool's treatment: leave it be while it flies away.
-        if (press == Press::Done && std::string(button) == "DoneButton") finishedTool_ = toolInHand_;
+        // Done ends this tool's treatment: leave it be while it flies away (a confirmed stencil
+        // leaves the brush in hand for the next one).
+        if (press == Press::Done && std::string(button) == "DoneButton" && !nailArt_.DoneKeepsTheBrush())
+            finishedTool_ = toolInHand_;
         return {};
     }
     // A shape list on show: choose the shape the customer asks for.
@@ -67,6 +69,15 @@ StepResult AutoPlayer::Step() {
         const Press press = PressButton(shape->c_str(), &why);
         if (press == Press::Done) shapes_.Pressed(*shape, now);
         if (now - lastProgressAt_ > kPatience) return Stuck(why.empty() ? "the shape list never took a press" : why);
+        return {};
+    }
+    if (nailArt_.WaitingForStencil()) {
+        Lift();
+        return now - lastProgressAt_ > kPatience ? Stuck("no stencil settled on the nails") : StepResult{};
+    }
+    if (const std::string colour = nailArt_.ColourToPick(); !colour.empty() && screen_.Shows(colour)) {
+        // A palette still sliding in does not take the press yet: look again next frame.
+        if (PressButton(colour.c_str(), &why) != Press::Done && now - lastProgressAt_ > kPatience) return Stuck(why);
         return {};
     }
     if (const auto tool = screen_.Tool(); tool && tool->tool != finishedTool_.get() && !screen_.Nails().empty()) {
@@ -80,7 +91,8 @@ StepResult AutoPlayer::Step() {
     }
     // No tool for a while but a palette: the treatment waits for a colour to be chosen. (A
     // tool that is on its way arrives within a second; waiting also lets the palette settle.)
-    const std::string colour = screen_.FirstColourOffered();
+    const std::string wanted = nailArt_.WantedColourButton();
+    const std::string colour = !wanted.empty() && screen_.Shows(wanted) ? wanted : screen_.FirstColourOffered();
     if (colour.empty() || choseColourThisTool_) {
         paletteWaitingSince_.reset();
     } else if (!paletteWaitingSince_) {

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autoplay/nail_art_player.h"
 #include "app/autoplay/scribble_path.h"
 #include "app/autoplay/screen_reader.h"
 #include "app/autoplay/shape_chooser.h"
@@ -56,6 +57,7 @@ private:
     np::PointerInput& pointer_;
     ScreenReader screen_;
     ShapeChooser shapes_;
+    NailArtPlayer nailArt_;
     int wanted_;
     int served_ = 0;
 

@@ -14,6 +14,7 @@ inline constexpr const char* ClaimPoint = "ClaimPoint";              // default 
 inline constexpr const char* CoinDestination = "CoinDestination";    // the coin counter, where coins land
 inline constexpr const char* MainCamera = "MainCamera";              // the gameplay camera
 inline constexpr const char* FilingGuide = "FilingGuide";            // the nail set's filing guide points
+inline constexpr const char* BrushLoadingSlider = "BrushLoadingSlider";  // the HUD's bar of the brush's loading
 }  // namespace Tags
 
 // Physics layers of the scene.

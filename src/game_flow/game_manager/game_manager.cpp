@@ -432,6 +432,7 @@ void GameManager::AssignColorIfNailPolish() {
         paint = colours->colorRefData->GetNailPaintFromId(first.colorId).get();
     }
     paintTool->InitializeNailColor(paint, first.nailPolishColor);
+    paintTool->paintingColorId = first.colorId;
 }
 
 // --- Steps 8 and 9: level end and next level ------------------------------------------------

@@ -22,7 +22,7 @@ bool LoadGameContent(np::Engine& engine, const std::string& contentDir, GameCont
     RegisterToolTemplates(templates, out.models);
     RegisterCustomerTemplates(templates, out.models);
     RegisterNailSetTemplates(templates, out.textures, out.models);
-    RegisterStencilTemplates(templates, out.models);
+    RegisterStencilTemplates(templates, out.models, out.animations);
     RegisterDecorationTemplates(templates, out.models);
 
     if (!ContentLoader::Load(contentDir, templates, out.database, error)) return false;

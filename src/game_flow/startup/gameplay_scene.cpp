@@ -24,6 +24,7 @@
 #include "nail_model/color_store_data.h"
 #include "nail_model/fake_nails.h"
 #include "nail_model/nail_art_state_manager.h"
+#include "nail_model/nail_stencils_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
 #include "platform/physics/physics_layers.h"
@@ -42,6 +43,8 @@ constexpr glm::vec3 kCustomerSeat{1.3f, 0.0f, -3.0f};
 constexpr glm::vec3 kCustomerFacing{0.0f, 180.0f, 0.0f};
 // Tools wait off screen to the right until they fly in, then hover over the hands.
 constexpr glm::vec3 kToolSpawn{40.0f, 9.95f, -9.6f};
+// Stencils wait off screen to the left of the hands and fly back there once peeled.
+constexpr glm::vec3 kStencilSpawn{-7.5f, 10.6f, -10.2f};
 constexpr glm::vec3 kToolTarget{1.32f, ToolWorkingHeights::kToolArrivalHeight, -9.6f};
 // Camera views (orthographic, a 9:16 portrait frame). The customer view looks across the table
 // 18 degrees from level at the seated customer, her head in the upper middle of the frame and
@@ -116,6 +119,8 @@ void BuildServices(np::Engine& engine, GameContent& content) {
     engine.CreateObject("NailArtStateManager").AddComponent<NailArt::NailArtStateManager>()->nailArtState = content.shapes;
     engine.CreateObject("ColorDataManager").AddComponent<NailArt::ColorDataManager>()->UseCatalogue(content.colors);
     BuildWorldInteraction(engine);
+    np::GameObject& stencils = engine.CreateObject("NailStencilsManager");
+    stencils.AddComponent<NailArt::NailStencilsManager>()->spawnPoint = &Place(engine, "StencilSpawnPoint", kStencilSpawn);
     engine.CreateObject("TargetFramerate").AddComponent<TargetFramerate>();
 }
 

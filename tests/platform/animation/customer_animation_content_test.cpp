@@ -118,6 +118,7 @@ TEST_F(CustomerAnimationContent, ControllersOfferTheParametersTheGameDrives) {
 TEST_F(CustomerAnimationContent, EveryClipPathExistsOnTheCustomerHierarchy) {
     Customer customer = BuildCustomer(scene);
     for (const std::string& name : library.ClipNames()) {
+        if (name.rfind("stencil_", 0) == 0) continue;  // the stencils' own clips play on a stencil
         auto clip = library.FindClip(name);
         // Face clips play from the head; the others from the customer root.
         GameObject& from = name.rfind("face_", 0) == 0 ? *customer.head : *customer.root;
