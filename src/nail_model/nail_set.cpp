@@ -211,7 +211,14 @@ void NailSet::RefreshNailSetAsPerActivities(const std::vector<GameLoop::ToolData
 // --- Activity start ---------------------------------------------------------------------------
 
 void NailSet::AfterActivityStarted(GameLoop::ToolData* activity, int /*customerNumber*/) {
-    if (!activity || activity->currentActivityType != ActivityType::NailPainting) return;
+    if (!activity) return;
+    // A nail set swapped in by a shape step shows only its bare nails; the base coat of the
+    // design that follows needs the paintable layer back.
+    if (activity->currentActivityType == ActivityType::NailArtBasePaint) {
+        TurnOnLayer(NailLayer::PaintableBase);
+        return;
+    }
+    if (activity->currentActivityType != ActivityType::NailPainting) return;
     np::Log::Debug("TurningOff Remover");
     TurnOffLayer(NailLayer::RemovableBase);
     TurnOnLayer(NailLayer::PaintableBase);
