@@ -23,19 +23,21 @@ nlohmann::json ReadJson(const fs::path& path) {
     return nlohmann::json::parse(in);
 }
 
-TEST(NailArtAutoplay, TheFirstNailArtCustomerIsServedStencilByStencilInTheColoursOfHerDesign) {
+// Serves the first nail-art customer of the old list that starts (or does not start) with a
+// shape choice, and checks her visit from the trace.
+void ServeTheFirstNailArtCustomer(bool withShapeChoice) {
     const fs::path content = NP_SOURCE_CONTENT_DIR;
     int number = 0;
     std::string design;
     const nlohmann::json customers = ReadJson(content / "customers_old.json");
     for (const auto& c : customers["customers"]) {
-        if (c.value("level", "") == "NailArt") {
-            number = c["number"];
-            design = c["stencilDesign"];
-            break;
-        }
+        if (c.value("level", "") != "NailArt") continue;
+        if ((c["activities"][0] == "NailArtShape") != withShapeChoice) continue;
+        number = c["number"];
+        design = c["stencilDesign"];
+        break;
     }
-    ASSERT_GT(number, 0) << "the authored customers have a nail-art customer";
+    ASSERT_GT(number, 0) << "the authored customers have such a nail-art customer";
     std::vector<std::string> colours;  // base coat, then each stencil
     const nlohmann::json designs = ReadJson(content / "stencils.json");
     for (const auto& d : designs["designs"]) {
@@ -63,13 +65,14 @@ TEST(NailArtAutoplay, TheFirstNailArtCustomerIsServedStencilByStencilInTheColour
     ASSERT_EQ(r.status, 0) << r.err << r.out;
 
     std::vector<std::string> picked;
-    int baseCoats = 0, stencils = 0, good = 0, bad = 0, levels = 0, lastStencilNumber = 0;
+    int shapesChosen = 0, baseCoats = 0, stencils = 0, good = 0, bad = 0, levels = 0, lastStencilNumber = 0;
     double lastConfirm = 0.0, finish = 0.0;
     std::ifstream in(trace);
     for (std::string text; std::getline(in, text);) {
         const auto line = nlohmann::json::parse(text);
         const std::string e = line["event"];
         if (e == "OnPaintColorChanged" && (picked.empty() || picked.back() != line["args"][2])) picked.push_back(line["args"][2]);
+        shapesChosen += e == "OnNailShapeChanged";
         baseCoats += e == "OnBasePaintCompleted";
         if (e == "OnStencilCompleted") {
             ++stencils;
@@ -80,7 +83,8 @@ TEST(NailArtAutoplay, TheFirstNailArtCustomerIsServedStencilByStencilInTheColour
         if (e == "PlayFaceExpression" && line["args"][1] == "NailBrush") (line["args"][0] ? good : bad)++;
         levels += e == "OnLevelComplete";
     }
-    EXPECT_EQ(baseCoats, 1);
+    EXPECT_EQ(shapesChosen, withShapeChoice ? 1 : 0);
+    EXPECT_EQ(baseCoats, 1) << "the base coat is painted on the nails the customer has at that point";
     EXPECT_EQ(stencils, static_cast<int>(colours.size()) - 1) << "one confirmation per stencil";
     EXPECT_EQ(lastStencilNumber, static_cast<int>(colours.size())) << "base coat included in the count";
     EXPECT_NEAR(finish - lastConfirm, 2.5, 0.05) << "the level ends 2.5 s after the last stencil";
@@ -89,5 +93,12 @@ TEST(NailArtAutoplay, TheFirstNailArtCustomerIsServedStencilByStencilInTheColour
     EXPECT_EQ(bad, 0) << "the right colour every time";
     EXPECT_EQ(levels, 1);
 }
+
+TEST(NailArtAutoplay, TheFirstNailArtCustomerIsServedStencilByStencilInTheColoursOfHerDesign) {
+    ServeTheFirstNailArtCustomer(false);
+}
+
+// Her nails are swapped for the chosen shape before the base coat: the new nails take the paint.
+TEST(NailArtAutoplay, ANailArtCustomerWhoFirstChoosesAShapeIsServedToTheEnd) { ServeTheFirstNailArtCustomer(true); }
 
 }  // namespace
