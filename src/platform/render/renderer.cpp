@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/math/geometry.h"
+#include "platform/memory/library_code_pages.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/framebuffer.h"
@@ -579,6 +580,10 @@ void Renderer::EndWarmUp() {
     // Every program is linked now; the compiler's own tables (several MB in the
     // software rasteriser) are rebuilt on demand should anything compile later.
     glReleaseShaderCompiler();
+    // Nor is the rasteriser's compiler needed: its machine code (about 50 MB of pages once it
+    // has built the game's shaders) leaves the game's memory and is read back from the library
+    // file should a shader ever compile later.
+    ReleaseLibraryCode("libLLVM");
 }
 
 }  // namespace np
