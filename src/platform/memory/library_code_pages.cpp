@@ -73,6 +73,31 @@ void ForEachMapping(std::string_view maps, std::string_view library, Visit visit
     if (open) visit(current);
 }
 
+// Resident file pages of the process in kB (0 where the system does not say).
+std::int64_t ResidentFileKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        std::int64_t kb = 0;
+        if (key == "RssFile:" && status >> kb) return kb;
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+// What KeepReleasingLibraryCode was given, and the file pages resident after the last release.
+struct KeptReleasing {
+    std::vector<std::string> libraries;
+    std::int64_t fileKbAfter = 0;
+};
+KeptReleasing& Kept() {
+    static KeptReleasing kept;
+    return kept;
+}
+// Code that came back is dropped again only when this much more of the files is resident:
+// the game's own code and the rasteriser's grow a little while it plays.
+constexpr std::int64_t kReleaseAgainFromKb = 4 * 1024;
+
 std::string ReadSmaps() {
     std::ifstream in("/proc/self/smaps");
     if (!in) return {};
@@ -115,6 +140,25 @@ std::int64_t ReleaseLibraryCode(std::string_view library) {
     (void)library;
     return 0;
 #endif
+}
+
+void KeepReleasingLibraryCode(std::string_view library) {
+    KeptReleasing& kept = Kept();
+    bool known = false;
+    for (const std::string& name : kept.libraries) known = known || name == library;
+    if (!known) kept.libraries.emplace_back(library);
+    ReleaseLibraryCode(library);
+    kept.fileKbAfter = ResidentFileKb();
+}
+
+std::int64_t IdleReleaseOfLibraryCode() {
+    KeptReleasing& kept = Kept();
+    if (kept.libraries.empty()) return 0;
+    if (ResidentFileKb() < kept.fileKbAfter + kReleaseAgainFromKb) return 0;
+    std::int64_t released = 0;
+    for (const std::string& library : kept.libraries) released += ReleaseLibraryCode(library);
+    kept.fileKbAfter = ResidentFileKb();
+    return released;
 }
 
 }  // namespace np

@@ -30,4 +30,13 @@ std::int64_t ReleaseLibraryCode(std::string_view library);
 // Bytes of that library's code resident in this process now (0 where the system does not say).
 std::int64_t ResidentLibraryCode(std::string_view library);
 
+// ReleaseLibraryCode now, and again from IdleReleaseOfLibraryCode whenever the code has come
+// back: the rasteriser still compiles a little of its own (triangle set-up for a new
+// combination of a picture's inputs) in the first frames of play.
+void KeepReleasingLibraryCode(std::string_view library);
+// Called now and then in idle time (PacedHeapRelease does): costs one read of the process's
+// status unless file pages grew by a few megabytes since the last release. Returns the bytes
+// of code dropped.
+std::int64_t IdleReleaseOfLibraryCode();
+
 }  // namespace np

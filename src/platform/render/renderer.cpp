@@ -581,9 +581,9 @@ void Renderer::EndWarmUp() {
     // software rasteriser) are rebuilt on demand should anything compile later.
     glReleaseShaderCompiler();
     // Nor is the rasteriser's compiler needed: its machine code (about 50 MB of pages once it
-    // has built the game's shaders) leaves the game's memory and is read back from the library
-    // file should a shader ever compile later.
-    ReleaseLibraryCode("libLLVM");
+    // has built the game's shaders) leaves the game's memory, now and whenever it comes back,
+    // and is read back from the library file should anything compile later.
+    KeepReleasingLibraryCode("libLLVM");
 }
 
 }  // namespace np

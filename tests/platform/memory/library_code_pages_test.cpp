@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace np {
 namespace {
@@ -60,6 +65,37 @@ TEST(LibraryCodePagesTest, DroppedCodeStillRunsAndIsReadBack) {
     for (int i = 0; i < 1000; ++i) again << std::sqrt(static_cast<double>(i)) << ' ';
     EXPECT_EQ(again.str(), warm.str());
     EXPECT_GT(ResidentLibraryCode("libstdc++"), 0);
+}
+
+// Once kept releasing, the idle call costs nothing while the code stays out, and drops it
+// again once file pages have come back (here: a file read through a mapping of its own).
+TEST(LibraryCodePagesTest, IdleReleaseDropsTheCodeAgainOnlyOnceFilePagesCameBack) {
+    if (ResidentLibraryCode("libstdc++") == 0) GTEST_SKIP() << "no resident libstdc++ code in /proc/self/smaps";
+    KeepReleasingLibraryCode("libstdc++");
+    EXPECT_EQ(IdleReleaseOfLibraryCode(), 0) << "nothing came back yet";
+
+    const std::string path = ::testing::TempDir() + "library_code_pages_test.bin";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 12; ++i) out << block;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const size_t size = 12u << 20;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fileno(file), 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    long sum = 0;
+    for (size_t at = 0; at < size; at += 4096) sum += static_cast<const char*>(mapped)[at];
+    EXPECT_EQ(sum, static_cast<long>('x') * static_cast<long>(size / 4096));
+    // The C++ library's code is back too (used by the checks above).
+    EXPECT_GT(IdleReleaseOfLibraryCode(), 0);
+    EXPECT_EQ(IdleReleaseOfLibraryCode(), 0) << "released already";
+    munmap(mapped, size);
+    std::fclose(file);
+    std::remove(path.c_str());
 }
 #endif
 
