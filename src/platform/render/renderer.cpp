@@ -41,6 +41,7 @@ namespace {
 Renderer* g_current = nullptr;
 // GPU copies of things nobody holds any more are freed this often (frames).
 constexpr std::int64_t kSweepEvery = 120;
+constexpr std::int64_t kCompilerCodeCheckEvery = 15;
 
 // Reads the bound framebuffer's rectangle as rows from the top.
 void ReadRows(int width, int height, GLenum format, int channels, std::vector<std::uint8_t>& out) {
@@ -508,6 +509,11 @@ void Renderer::RenderFrame(Engine& engine) {
     glUseProgram(0);
 
     if (++d.frame % kSweepEvery == 0) d.Sweep();
+    // The rasteriser still compiles a little of its own in the first frames of play (its
+    // triangle set-up for the pictures' inputs), which brings its compiler's code back into
+    // memory; a look at the process's status (every frame at first, then a few times a
+    // second) sends it out again at once.
+    if (d.frame <= kSweepEvery || d.frame % kCompilerCodeCheckEvery == 0) IdleReleaseOfLibraryCode();
     stats_.submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
