@@ -19,7 +19,7 @@ namespace {
 // The programs the game draws with: the lit surfaces' two vertex stages and their fragment
 // stages (the cached room's among them, chosen per draw), the shadow depth, particles,
 // interface, upscale, interface layer and moving shadows.
-constexpr int kProgramBudget = 27;
+constexpr int kProgramBudget = 24;
 
 // The built-in player serves a customer with every frame drawn, as in a window: once the
 // presenter's warm-up is done, no draw of play may meet a combination of program and state

@@ -387,8 +387,8 @@ uniform sampler2D uCoverage;  // unit 1: font glyphs, coverage in red
 #endif
 out vec4 fragColor;
 void main() {
-    // The software rasteriser runs both sides of a branch and every lookup, so a draw's program
-    // holds only the lookups its quads need (PICTURE, COVERAGE) and picks the result per quad.
+    // Every quad takes both lookups (the software rasteriser runs both sides of a branch
+    // anyway) and its mode picks what it shows.
     fragColor = vColor;
 #ifdef PICTURE
     vec4 picture = texture(uPicture, vUv);
