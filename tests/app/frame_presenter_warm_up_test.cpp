@@ -11,9 +11,15 @@
 #include "app/game_session.h"
 #include "platform/engine.h"
 #include "platform/render/gl/draw_variants.h"
+#include "platform/render/gl/shader_program.h"
 #include "temp_dir.h"
 
 namespace {
+
+// The programs the game draws with: the lit surfaces' two vertex stages and their fragment
+// stages (the cached room's among them, chosen per draw), the shadow depth, particles,
+// interface, upscale, interface layer and moving shadows.
+constexpr int kProgramBudget = 24;
 
 // The built-in player serves a customer with every frame drawn, as in a window: once the
 // presenter's warm-up is done, no draw of play may meet a combination of program and state
@@ -33,8 +39,11 @@ TEST(FramePresenterWarmUp, AServedCustomerMeetsNoShaderVariantTheWarmUpLeftOut) 
     std::unique_ptr<App::FramePresenter> presenter = App::FramePresenter::OpenOffscreen(options, &error);
     if (!presenter) GTEST_SKIP() << "no offscreen GL context: " << error;
     const int warmedUp = np::gl::DrawVariants::distinct();
-    EXPECT_GE(warmedUp, 50) << "the warm-up drew too few combinations to be the game's";
+    EXPECT_GE(warmedUp, 40) << "the warm-up drew too few combinations to be the game's";
     EXPECT_EQ(np::gl::DrawVariants::firstUsedAfterWarmUp(), 0);
+    // Each program the driver links keeps up to a megabyte and a half of its heap, for the
+    // whole run: a new variant of its own has to be worth that.
+    EXPECT_LE(np::gl::ShaderProgram::live(), kProgramBudget) << "programs held after the warm-up";
 
     App::AutoPlayer player(session.engine(), session.pointer(), 1);
     int frames = 0;

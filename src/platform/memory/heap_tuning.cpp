@@ -7,6 +7,8 @@
 #include <malloc.h>
 #endif
 
+#include "platform/memory/library_code_pages.h"
+
 namespace np {
 
 namespace {
@@ -39,6 +41,7 @@ PacedHeapRelease::PacedHeapRelease(std::chrono::steady_clock::duration interval)
 bool PacedHeapRelease::Offer(std::chrono::steady_clock::time_point now) {
     if (now < next_) return false;
     ReleaseFreeHeapPages();
+    IdleReleaseOfLibraryCode();
     next_ = now + interval_;
     return true;
 }

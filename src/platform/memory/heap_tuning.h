@@ -17,8 +17,8 @@ void TuneHeapForRendering();
 // of 200 MB, so the window calls it in the idle time before a frame, now and then.
 void ReleaseFreeHeapPages();
 
-// ReleaseFreeHeapPages at most once per interval, however often offered: the loops offer it
-// whenever a frame leaves time to spare.
+// ReleaseFreeHeapPages (and IdleReleaseOfLibraryCode) at most once per interval, however
+// often offered: the loops offer it whenever a frame leaves time to spare.
 class PacedHeapRelease {
 public:
     explicit PacedHeapRelease(std::chrono::steady_clock::duration interval = std::chrono::seconds(2));

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/log/log.h"
 #include "platform/math/geometry.h"
+#include "platform/memory/library_code_pages.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/framebuffer.h"
@@ -40,6 +41,7 @@ namespace {
 Renderer* g_current = nullptr;
 // GPU copies of things nobody holds any more are freed this often (frames).
 constexpr std::int64_t kSweepEvery = 120;
+constexpr std::int64_t kCompilerCodeCheckEvery = 15;
 
 // Reads the bound framebuffer's rectangle as rows from the top.
 void ReadRows(int width, int height, GLenum format, int channels, std::vector<std::uint8_t>& out) {
@@ -507,6 +509,11 @@ void Renderer::RenderFrame(Engine& engine) {
     glUseProgram(0);
 
     if (++d.frame % kSweepEvery == 0) d.Sweep();
+    // The rasteriser still compiles a little of its own in the first frames of play (its
+    // triangle set-up for the pictures' inputs), which brings its compiler's code back into
+    // memory; a look at the process's status (every frame at first, then a few times a
+    // second) sends it out again at once.
+    if (d.frame <= kSweepEvery || d.frame % kCompilerCodeCheckEvery == 0) IdleReleaseOfLibraryCode();
     stats_.submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -579,6 +586,10 @@ void Renderer::EndWarmUp() {
     // Every program is linked now; the compiler's own tables (several MB in the
     // software rasteriser) are rebuilt on demand should anything compile later.
     glReleaseShaderCompiler();
+    // Nor is the rasteriser's compiler needed: its machine code (about 50 MB of pages once it
+    // has built the game's shaders) leaves the game's memory, now and whenever it comes back,
+    // and is read back from the library file should anything compile later.
+    KeepReleasingLibraryCode("libLLVM");
 }
 
 }  // namespace np

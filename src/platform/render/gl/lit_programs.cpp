@@ -10,16 +10,20 @@ LitProgram::~LitProgram() {
 
 LitStage* LitPrograms::Stage(GLenum stage, unsigned features, std::string* error) {
     const bool vertex = stage == GL_VERTEX_SHADER;
+    std::string defines;
     if (vertex) {
-        // Both need the moving map's coordinates, and nothing else of the vertex stage differs.
-        if ((features & kLitShadowResponse) && (features & kLitShadows)) features |= kLitDynamicShadows;
-        features &= kVertexFeatures;
+        // Every program the driver links keeps about a megabyte of its heap, so the vertex
+        // stage computes everything any fragment stage reads (lamps set to black light
+        // nothing): one stage for one-sided surfaces and one for two-sided ones, whose second
+        // lighting per vertex the others need not pay for.
+        features &= kLitTwoSided;
+        defines = "#define POINT_LIGHTS 1\n#define GLOSSY 1\n#define SHADOWS 1\n#define MOVING_MAP 1\n";
     } else {
-        features &= ~kLitPointLights;
+        // The cached room's extra outputs are chosen per draw.
+        features &= ~(kLitPointLights | kLitShadowResponse);
     }
     std::unique_ptr<LitStage>& slot = (vertex ? vertexStages_ : fragmentStages_)[features];
     if (slot) return slot.get();
-    std::string defines;
     if (features & kLitMainTexture) defines += "#define MAIN_TEX 1\n";
     if (features & kLitPaintLayer) defines += "#define PAINT 1\n";
     if (features & kLitShadows) defines += "#define SHADOWS 1\n";
@@ -30,7 +34,6 @@ LitStage* LitPrograms::Stage(GLenum stage, unsigned features, std::string* error
     if (features & kLitDynamicShadows) defines += "#define DYNAMIC_SHADOWS 1\n";
     if (features & kLitMovingReceiver) defines += "#define MOVING_RECEIVER 1\n";
     if (features & kLitShadowResponse) defines += "#define SHADOW_RESPONSE 1\n";
-    if (vertex && (features & kLitDynamicShadows)) defines += "#define MOVING_MAP 1\n";
     auto lit = std::make_unique<LitStage>();
     const std::string name = std::string(vertex ? "lit vertex " : "lit ") + std::to_string(features);
     if (!lit->program.BuildStage(name, stage, defines, vertex ? shaders::kLitVertex : shaders::kLitFragment,
@@ -59,6 +62,7 @@ LitStage* LitPrograms::Stage(GLenum stage, unsigned features, std::string* error
     lit->color = p.Uniform("uColor");
     lit->surface = p.Uniform("uSurface");
     lit->emission = p.Uniform("uEmission");
+    lit->recordResponse = p.Uniform("uRecordResponse");
     const char* samplers[] = {"uMainTex", "uPaintTex", "uShadowMap", "uDynamicShadowMap"};
     for (int unit = 0; unit < 4; ++unit) {
         const GLint location = p.Uniform(samplers[unit]);
@@ -69,7 +73,8 @@ LitStage* LitPrograms::Stage(GLenum stage, unsigned features, std::string* error
 }
 
 LitProgram* LitPrograms::Get(unsigned features, std::string* error) {
-    features &= kLitVariantCount - 1;
+    // Lamps or none, the same program.
+    features &= (kLitVariantCount - 1) & ~kLitPointLights;
     if (programs_[features]) return programs_[features].get();
     if (failed_[features]) return nullptr;
     LitStage* vertex = Stage(GL_VERTEX_SHADER, features, error);

@@ -10,7 +10,7 @@
 namespace np::gl {
 
 // Feature bits of the lit shader; each combination is compiled once, when first drawn.
-// (The lamps change only the vertex stage.)
+// (The lamps change nothing of the program: unlit by lamps, a surface gets black ones.)
 enum LitFeature : unsigned {
     kLitMainTexture = 1u << 0,
     kLitPaintLayer = 1u << 1,
@@ -35,16 +35,17 @@ struct LitStage {
     GLint pointPos = -1, pointColor = -1;
     GLint shadowMatrix = -1, shadowNormalOffset = -1, shadowParams = -1;
     // Per draw.
-    GLint model = -1, normalMatrix = -1, color = -1, surface = -1, emission = -1;
+    GLint model = -1, normalMatrix = -1, color = -1, surface = -1, emission = -1, recordResponse = -1;
+    // What uRecordResponse was last set to (-1 not yet).
+    int responseSet = -1;
     // The lamps last set on this stage (indices into the frame's lights; -1 none).
     int points[2] = {-2, -2};
     // The camera whose uniforms this stage holds.
     std::uint64_t cameraStamp = 0;
 };
 
-// A lit variant: a vertex stage shared by many (it differs by the lamps, lighting both faces,
-// gloss and shadows, not by textures or the number of shadow lookups) with the fragment stage
-// of these features, in one pipeline.
+// A lit variant: a vertex stage shared by all (two: lighting one face or both) with the
+// fragment stage of these features, in one pipeline.
 struct LitProgram {
     LitProgram() = default;
     ~LitProgram();
@@ -65,10 +66,6 @@ public:
 private:
     LitStage* Stage(GLenum stage, unsigned features, std::string* error);
 
-    // What the vertex stage computes: the lamps, both faces, the highlight's inputs and the
-    // shadow maps' coordinates.
-    static constexpr unsigned kVertexFeatures =
-        kLitPointLights | kLitTwoSided | kLitGlossy | kLitShadows | kLitDynamicShadows;
     std::array<std::unique_ptr<LitProgram>, kLitVariantCount> programs_{};
     std::array<std::unique_ptr<LitStage>, kLitVariantCount> vertexStages_{};
     std::array<std::unique_ptr<LitStage>, kLitVariantCount> fragmentStages_{};

@@ -34,19 +34,21 @@ bool WantsAtlas(const Quad2D& q) {
 }
 }  // namespace
 
+// The texture units the overlay program samples.
+constexpr unsigned kBothUnits = 3u;
+
 bool OverlayPass::Init(std::string* error) {
-    const char* defines[4] = {"", "#define PICTURE 1\n", "#define COVERAGE 1\n",
-                              "#define PICTURE 1\n#define COVERAGE 1\n"};
-    const char* names[4] = {"overlay colour", "overlay pictures", "overlay text", "overlay pictures and text"};
-    for (int i = 0; i < 4; ++i) {
-        if (!programs_[i].Build(names[i], defines[i], shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
-            return false;
-        }
-        glUseProgram(programs_[i].id());
-        if (i & 1) programs_[i].BindSampler("uPicture", 0);
-        if (i & 2) programs_[i].BindSampler("uCoverage", 1);
-        pixelToClip_[i] = programs_[i].Uniform("uPixelToClip");
+    // One program for every quad: the interface is redrawn only where it changes, so the
+    // lookups a plain quad takes for nothing cost little, and each program the rasteriser
+    // links would keep a megabyte of its heap.
+    if (!program_.Build("overlay", "#define PICTURE 1\n#define COVERAGE 1\n", shaders::kOverlayVertex,
+                        shaders::kOverlayFragment, error)) {
+        return false;
     }
+    glUseProgram(program_.id());
+    program_.BindSampler("uPicture", 0);
+    program_.BindSampler("uCoverage", 1);
+    pixelToClip_ = program_.Uniform("uPixelToClip");
     quads_.Init(sizeof(Vertex), {{2, GL_FLOAT, GL_FALSE, offsetof(Vertex, position)},
                                  {2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv)},
                                  {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color)},
@@ -122,14 +124,13 @@ void OverlayPass::Warm(GLuint picture, GLuint coverage) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const int program = (picture ? 1 : 0) | (coverage ? 2 : 0);
-    glUseProgram(programs_[program].id());
+    glUseProgram(program_.id());
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, coverage);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture);
     quads_.Bind();
-    DrawVariants::Note(static_cast<unsigned>(program));
+    DrawVariants::Note(kBothUnits);
     quads_.Draw(0, 1);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -145,20 +146,18 @@ void OverlayPass::Draw(glm::ivec2 screen, int& drawCalls, glm::ivec4 limit) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     quads_.Bind();
-    GLuint bound[2] = {0, 0};
+    glUseProgram(program_.id());
+    glUniform2f(pixelToClip_, 2.0f / static_cast<float>(screen.x), 2.0f / static_cast<float>(screen.y));
+    // Both units are sampled by every quad, so each holds the batch's texture or none: a
+    // texture left bound by another pass would be a combination the warm-up never drew.
+    constexpr GLuint kUnknown = ~0u;
+    GLuint bound[2] = {kUnknown, kUnknown};
     glEnable(GL_SCISSOR_TEST);
     glScissor(limit.x, limit.y, limit.z, limit.w);
     bool clipped = false;
-    int program = -1;
     for (const Batch& b : batches_) {
-        const int wanted = (b.texture[0] != 0 ? 1 : 0) | (b.texture[1] != 0 ? 2 : 0);
-        if (wanted != program) {
-            program = wanted;
-            glUseProgram(programs_[program].id());
-            glUniform2f(pixelToClip_[program], 2.0f / static_cast<float>(screen.x), 2.0f / static_cast<float>(screen.y));
-        }
         for (int unit = 0; unit < 2; ++unit) {
-            if (b.texture[unit] == 0 || b.texture[unit] == bound[unit]) continue;
+            if (b.texture[unit] == bound[unit]) continue;
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
             glBindTexture(GL_TEXTURE_2D, b.texture[unit]);
             bound[unit] = b.texture[unit];
@@ -175,7 +174,7 @@ void OverlayPass::Draw(glm::ivec2 screen, int& drawCalls, glm::ivec4 limit) {
             glScissor(limit.x, limit.y, limit.z, limit.w);
             clipped = false;
         }
-        DrawVariants::Note(static_cast<unsigned>(program));
+        DrawVariants::Note(kBothUnits);
         quads_.Draw(b.first, b.count);
         ++drawCalls;
     }

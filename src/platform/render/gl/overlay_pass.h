@@ -30,7 +30,7 @@ public:
     // height in window pixels).
     void Draw(glm::ivec2 screen, int& drawCalls, glm::ivec4 limit);
     int quadCount() const { return quadCount_; }
-    // Draws one quad with the program that samples the given textures (0: none on that unit)
+    // Draws one quad with the given textures bound (0: none on that unit)
     // into the bound target, blended as in play, so the rasteriser compiles it before play.
     void Warm(GLuint picture, GLuint coverage);
     // Draws this frame's quads take.
@@ -50,9 +50,8 @@ private:
         bool clipped = false;
         glm::ivec4 clip{0};
     };
-    // By the units a draw samples: none, 0, 1, both.
-    ShaderProgram programs_[4];
-    GLint pixelToClip_[4] = {-1, -1, -1, -1};
+    ShaderProgram program_;
+    GLint pixelToClip_ = -1;
     OverlayAtlas atlas_;
     QuadBatch quads_;
     std::vector<Vertex> vertices_;

@@ -208,8 +208,9 @@ void ScenePass::Draw(const DrawItem& item, const CameraView& view, const ShadowS
     LitStage& fragment = *program->fragment;
     if (vertex.cameraStamp != cameraStamp_) SetCameraUniforms(vertex, view, shadow, scene);
     if (fragment.cameraStamp != cameraStamp_) SetCameraUniforms(fragment, view, shadow, scene);
-    if ((item.features & kLitPointLights) &&
-        (vertex.points[0] != item.points[0] || vertex.points[1] != item.points[1])) {
+    // The vertex stage is shared by surfaces near lamps and away from them: those away get
+    // black lamps, which add nothing.
+    if (vertex.points[0] != item.points[0] || vertex.points[1] != item.points[1]) {
         const RenderLights& l = scene.lights;
         glm::vec4 positions[2] = {};
         glm::vec3 colors[2] = {};
@@ -253,6 +254,11 @@ void ScenePass::Draw(const DrawItem& item, const CameraView& view, const ShadowS
     glProgramUniform4fv(vs, vertex.surface, 1, glm::value_ptr(surface));
     glProgramUniform4fv(fs, fragment.surface, 1, glm::value_ptr(surface));
     glProgramUniform3f(fs, fragment.emission, m.emission.r, m.emission.g, m.emission.b);
+    const int response = (item.features & kLitShadowResponse) ? 1 : 0;
+    if (fragment.responseSet != response) {
+        glProgramUniform1f(fs, fragment.recordResponse, static_cast<float>(response));
+        fragment.responseSet = response;
+    }
 
     if (boundVao_ != item.mesh->vao) {
         glBindVertexArray(item.mesh->vao);

@@ -50,10 +50,21 @@ GLuint Compile(GLenum stage, const std::string& defines, const char* source, std
     }
     return shader;
 }
+
+int liveCount = 0;
 }  // namespace
 
-ShaderProgram::~ShaderProgram() {
-    if (id_) glDeleteProgram(id_);
+ShaderProgram::~ShaderProgram() { Take(0); }
+
+int ShaderProgram::live() { return liveCount; }
+
+void ShaderProgram::Take(GLuint program) {
+    if (id_) {
+        glDeleteProgram(id_);
+        --liveCount;
+    }
+    id_ = program;
+    if (id_) ++liveCount;
 }
 
 bool ShaderProgram::Build(const std::string& name, const std::string& defines, const char* vertexSource,
@@ -87,8 +98,7 @@ bool ShaderProgram::Build(const std::string& name, const std::string& defines, c
         glDeleteProgram(program);
         return false;
     }
-    if (id_) glDeleteProgram(id_);
-    id_ = program;
+    Take(program);
     DrawVariants::NameProgram(program, name);
     return true;
 }
@@ -106,8 +116,7 @@ bool ShaderProgram::BuildStage(const std::string& name, GLenum stage, const std:
         if (program) glDeleteProgram(program);
         return false;
     }
-    if (id_) glDeleteProgram(id_);
-    id_ = program;
+    Take(program);
     DrawVariants::NameProgram(program, name);
     return true;
 }

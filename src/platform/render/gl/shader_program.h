@@ -31,7 +31,12 @@ public:
     // Binds a sampler uniform to a texture unit once; the program must be in use.
     void BindSampler(const char* name, int unit) const;
 
+    // Programs (linked ones and stages built on their own) held now, in every context: the
+    // software rasteriser keeps up to a megabyte and a half of its heap for each.
+    static int live();
+
 private:
+    void Take(GLuint program);
     GLuint id_ = 0;
 };
 

@@ -130,9 +130,7 @@ layout(location = 8) in vec3 vNormal;
 #endif
 #ifdef SHADOWS
 layout(location = 9) in vec4 vShadow;
-#if defined(DYNAMIC_SHADOWS) || defined(SHADOW_RESPONSE)
 layout(location = 10) in vec3 vShadowMoving;
-#endif
 uniform sampler2DShadow uShadowMap;
 #ifdef DYNAMIC_SHADOWS
 uniform sampler2DShadow uDynamicShadowMap;
@@ -155,11 +153,13 @@ uniform vec3 uKeyDir;
 uniform vec3 uKeyColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
+// 1 while drawing the cached room's picture: its alpha then says how much a moving caster's
+// shadow would take away, and output 1 where the pixel reads the moving map. (A uniform, not a
+// variant of its own: every program the driver links keeps about a megabyte.)
+uniform float uRecordResponse;
 
 layout(location = 0) out vec4 fragColor;
-#ifdef SHADOW_RESPONSE
 layout(location = 1) out vec4 shadowCoords;
-#endif
 
 // A soft shoulder instead of a hard clip, on the brightest channel so hues hold.
 vec3 Shoulder(vec3 color) {
@@ -193,9 +193,7 @@ void main() {
     // on two cores.
     float lit = texture(uShadowMap, s);
 #endif
-#if defined(DYNAMIC_SHADOWS) || defined(SHADOW_RESPONSE)
     vec3 sm = vec3(vShadowMoving.xy, min(vShadowMoving.z, 1.0));
-#endif
 #ifdef DYNAMIC_SHADOWS
 #if defined(SOFT_SHADOWS) && !defined(MOVING_RECEIVER)
     // The moving casters' shadow on what holds still (the hands' on the mat, seen close up)
@@ -251,20 +249,20 @@ void main() {
     unshaded += uEmission;
     vec3 light = unshaded + shaded * shadow;
     vec3 color = Shoulder(light);
-#if defined(SHADOW_RESPONSE) && defined(SHADOWS)
+    bool response = uRecordResponse > 0.5;
+#ifdef SHADOWS
     // For the cached room: how much of this pixel's light (before the shoulder) a moving
     // caster's full shadow would take away, on top of what the still shadows already take,
     // and where it reads the shadow map (depth 0, always lit, outside the map).
     const vec3 luma = vec3(0.3, 0.59, 0.11);
     float dark = dot(unshaded + shaded * (1.0 - uShadowParams.x), luma);
-    fragColor = vec4(color, clamp(1.0 - dark / max(dot(light, luma), 1e-4), 0.0, 1.0));
+    float takenAway = clamp(1.0 - dark / max(dot(light, luma), 1e-4), 0.0, 1.0);
     bool inside = all(greaterThanEqual(sm.xy, vec2(0.0))) && all(lessThanEqual(sm.xy, vec2(1.0)));
+    fragColor = vec4(color, response ? takenAway : albedo.a);
     shadowCoords = vec4(sm.xy, inside ? sm.z : 0.0, 1.0);
-#elif defined(SHADOW_RESPONSE)
-    fragColor = vec4(color, 0.0);  // takes no shadows
-    shadowCoords = vec4(0.0);
 #else
-    fragColor = vec4(color, albedo.a);
+    fragColor = vec4(color, response ? 0.0 : albedo.a);  // takes no shadows
+    shadowCoords = vec4(0.0);
 #endif
 }
 )GLSL";
@@ -389,8 +387,8 @@ uniform sampler2D uCoverage;  // unit 1: font glyphs, coverage in red
 #endif
 out vec4 fragColor;
 void main() {
-    // The software rasteriser runs both sides of a branch and every lookup, so a draw's program
-    // holds only the lookups its quads need (PICTURE, COVERAGE) and picks the result per quad.
+    // Every quad takes both lookups (the software rasteriser runs both sides of a branch
+    // anyway) and its mode picks what it shows.
     fragColor = vColor;
 #ifdef PICTURE
     vec4 picture = texture(uPicture, vUv);
