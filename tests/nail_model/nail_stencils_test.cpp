@@ -25,15 +25,24 @@ using NailArt::StencilMovementSystem;
 
 class NailStencilsTest : public GameplayFixture {
 protected:
-    static constexpr int kNailArtCustomer = 9;  // the old sequence's first nail-art customer
+    // The old sequence's first nail-art customer who starts with the base coat.
+    int NailArtCustomer() {
+        return FirstCustomerWhere(
+            [](const GameLoop::CustomerData& c) {
+                return c.levelType == Enums::LevelType::NailArt &&
+                       c.CustomerToolRequests.front()->currentActivityType == Enums::ActivityType::NailArtBasePaint;
+            },
+            "a nail-art customer who starts with the base coat");
+    }
 
     // Loads a nail-art customer wearing `design`, presses Play and waits for the hands.
     void StartNailArtCustomer(const std::string& design) {
-        GameLoop::CustomerData& customer = Customer(kNailArtCustomer);
+        const int number = NailArtCustomer();
+        GameLoop::CustomerData& customer = Customer(number);
         ASSERT_EQ(customer.levelType, Enums::LevelType::NailArt);
         customer.stencilDesign = content->database.FindStencilDesign(design);
         ASSERT_NE(customer.stencilDesign, nullptr) << design;
-        StartAt(kNailArtCustomer);
+        StartAt(number);
         LoadScene();
         ui()->OnPlayLevelButtonPress.Raise();
         Run(2.5);
