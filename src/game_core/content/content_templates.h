@@ -20,8 +20,8 @@ inline constexpr std::array<std::string_view, 31> kContentTemplateNames{
     // stencil models
     "Stencil.Hearts", "Stencil.Stars", "Stencil.Dots", "Stencil.Leaves", "Stencil.Flowers", "Stencil.Stripes",
     // decorations
-    "Decoration.Bow", "Decoration.Pearl", "Decoration.Star", "Decoration.Heart", "Decoration.Crystal",
-    "Decoration.Butterfly",
+    "Decoration.Bow", "Decoration.Pearl", "Decoration.Star", "Decoration.Heart", "Decoration.Rhinestone",
+    "Decoration.Flower",
 };
 
 }  // namespace GameLoop

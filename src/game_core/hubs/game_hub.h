@@ -18,6 +18,7 @@ enum class AccuracyResult : int;
 namespace GameLoop {
 
 struct CustomerData;
+struct NailDecorationData;
 
 // The side of the level controller that every part of the game sees: its central events
 // (traced under the hub "game"), the state of the level that the tools, the interface, the
@@ -70,6 +71,10 @@ public:
     virtual void PlayPositiveReinforcementOnlySound() = 0;
     // The haptic tap of an interface button.
     virtual void PlayMenuClickHaptic() = 0;
+    // The decoration the player took flies onto a nail.
+    virtual void PutDecorationOnNail(NailDecorationData* decoration) = 0;
+    // The decoration offer has closed: the level's treatments are over.
+    virtual void OnDecorationUiOff() = 0;
 };
 
 }  // namespace GameLoop
