@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autoplay/break_and_decoration_player.h"
 #include "app/autoplay/scribble_path.h"
 #include "app/autoplay/screen_reader.h"
 #include "app/script_player.h"
@@ -54,6 +55,7 @@ private:
     np::Engine& engine_;
     np::PointerInput& pointer_;
     ScreenReader screen_;
+    BreakAndDecorationPlayer breaks_{engine_, screen_};
     int wanted_;
     int served_ = 0;
 
