@@ -115,7 +115,7 @@ void SponsoredBreakPanel::ShowCountdown() {
         ring->SetFillAmount(countdownSeconds > 0.0f ? 1.0f - remaining_ / countdownSeconds : 1.0f);
     }
     if (np::Text* line = caption.get()) {
-        line->text = remaining_ <= 0.0f ? "Reward earned!" : "Your reward arrives when the timer ends";
+        line->text = remaining_ <= 0.0f ? "Reward earned!" : "Your reward is on its way";
     }
 }
 
