@@ -160,6 +160,35 @@ TEST_F(PaletteChoiceTest, EveryTreatmentStartsWithThePaletteAndDoneTakingTouches
     EXPECT_EQ(Count("OnPaintColorChanged"), 1);
 }
 
+TEST_F(PaletteChoiceTest, ATouchWhileTheBottlesFlyIsNoHoldAndLeavesThePaletteListening) {
+    PolishCustomer({"NailPolish", "NailPolish"});
+    PlayToTheHands();
+    Run(1.0);
+    gm()->OnActivityFinish.Raise();  // the first bottle flies out, the next one flies in
+    Step(5);
+    const int holds = Count("OnNailPolishHold");
+    pointer->ReportPosition(glm::vec2(270.0f, 480.0f));  // on the hands, off the interface
+    pointer->ReportPressed(true);
+    Run(1.5);  // held through both flights
+    EXPECT_EQ(Count("OnNailPolishHold"), holds) << "a bottle that is not in the hand is not held";
+    pointer->ReportPressed(false);
+    Step(3);
+    ASSERT_TRUE(hud()->isPaletteShown());
+    EXPECT_NE(uiSystem->RaycastAt(CentreOf("ColorButton.Gloss_Red")), nullptr);
+    ASSERT_TRUE(Click("ColorButton.Gloss_White")) << lastClickError;
+    EXPECT_EQ(Count("OnPaintColorChanged"), 1);
+    // A hold of the bottle in hand ends with a release even when the bottle is taken away.
+    pointer->ReportPosition(glm::vec2(270.0f, 480.0f));
+    Step();
+    pointer->ReportPressed(true);
+    Step(2);
+    ASSERT_EQ(Count("OnNailPolishHold"), holds + 1);
+    gm()->customerToolRequest->SetActive(false);
+    EXPECT_EQ(Count("OnNailPolishLeft"), Count("OnNailPolishHold"));
+    pointer->ReportPressed(false);
+    Step(2);
+}
+
 TEST_F(PaletteChoiceTest, APressWhileTheCameraMovesToTheHandsDoesNothing) {
     PolishCustomer();
     ASSERT_TRUE(Click("PlayButton")) << lastClickError;
