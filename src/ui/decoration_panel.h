@@ -64,7 +64,8 @@ protected:
 
 private:
     void SetButton(np::Button* button, bool on);
-    // The banner goes back up; `then` runs when it is there.
+    // The banner goes back up; once it is there the card pops away and, when taken, the
+    // decoration is put on a nail.
     void SlideBannerOut(bool putDecoration);
 
     bool closing_ = false;
