@@ -8,4 +8,11 @@ void ColorDataManager::UseCatalogue(std::shared_ptr<ColorStoreData> store) {
     currentlySelectedBaseColor = nullptr;
 }
 
+void ColorDataManager::LoadDataOfEveryColor() {
+    if (!colorStoreData) return;
+    for (const auto& color : colorStoreData->nailColorOptions) {
+        if (color) color->LoadDataIfNeeded();
+    }
+}
+
 }  // namespace NailArt

@@ -22,6 +22,13 @@ public:
 
     // Both from one catalogue: its entries and the looks it carries.
     void UseCatalogue(std::shared_ptr<ColorStoreData> store);
+    // Every colour takes its stored record (unlocks the player earned), or writes its authored
+    // one on a first run. Done when the catalogue starts, before the first customer asks for a
+    // colour, so her request already sees what the player has unlocked.
+    void LoadDataOfEveryColor();
+
+protected:
+    void Start() override { LoadDataOfEveryColor(); }
 };
 
 }  // namespace NailArt

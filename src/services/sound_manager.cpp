@@ -60,4 +60,18 @@ void SoundManager::ToggleSfxSounds(bool on) {
 
 void SoundManager::ToggleMusicSounds(bool on) { MusicAudioSource.SetMute(!on); }
 
+void SoundManager::PauseAllSounds() {
+    for (np::SoundPlayer* p : {&MusicAudioSource, &SfxAudioSourceForLoop, &SfxAudioSourceForOnce, &voiceOverAudioSource,
+                               &buttonClickAudioSource}) {
+        p->SetPaused(true);
+    }
+}
+
+void SoundManager::ResumeAllSounds() {
+    for (np::SoundPlayer* p : {&MusicAudioSource, &SfxAudioSourceForLoop, &SfxAudioSourceForOnce, &voiceOverAudioSource,
+                               &buttonClickAudioSource}) {
+        p->SetPaused(false);
+    }
+}
+
 }  // namespace Sounds

@@ -30,6 +30,10 @@ public:
 
     void ToggleSfxSounds(bool on);
     void ToggleMusicSounds(bool on);
+    // Every player holds still (a video plays over the game), and goes on afterwards; muting
+    // by the sound settings is kept as it was.
+    void PauseAllSounds();
+    void ResumeAllSounds();
 };
 
 }  // namespace Sounds

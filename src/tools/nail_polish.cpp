@@ -3,6 +3,7 @@
 #include "customers/facial_expressions_handler.h"
 #include "game_core/hubs/game_hub.h"
 #include "game_core/vocabulary/ab_testing_manager.h"
+#include "interaction/interactable_entity.h"
 #include "interaction/single_particle_spawning_system.h"
 #include "nail_model/color_data_manager.h"
 #include "nail_model/nail_colors_data.h"
@@ -74,6 +75,8 @@ void NailPolish::Start() {
 }
 
 void NailPolish::OnDisable() {
+    // Every hold ends with a release, even when the bottle is sent away while held.
+    if (holdAnnounced_) ReleaseHold();
     if (!subscribed_) return;
     subscribed_ = false;
     if (auto* gm = GameLoop::GameHub::InstanceIfAny()) gm->OnPaintColorChanged.Remove(this, &NailPolish::ChangeNailColor);
@@ -215,13 +218,24 @@ void NailPolish::ActivateEventsAccordingly() {
     auto* ui = UI::UiManager::InstanceIfAny();
     if (!pointer || !ui) return;
     if (pointer->GetMouseButtonDown()) {
+        // A bottle on its way in or out is not in the hand: a touch then is not a hold.
+        const auto* entity = gameObject().GetComponent<Interaction::InteractableEntity>();
+        if (entity && !entity->IsInteractable()) return;
+        holdAnnounced_ = true;
         ui->OnNailPolishHold.Raise();
         if (AsksForCameraFocus()) ui->OnCameraFocus.Raise(true);
     } else if (pointer->GetMouseButtonUp()) {
-        ui->OnNailPolishLeft.Raise();
-        if (AsksForCameraFocus()) ui->OnCameraFocus.Raise(false);
+        if (holdAnnounced_) ReleaseHold();
         Released();
     }
+}
+
+void NailPolish::ReleaseHold() {
+    holdAnnounced_ = false;
+    auto* ui = UI::UiManager::InstanceIfAny();
+    if (!ui) return;
+    ui->OnNailPolishLeft.Raise();
+    if (AsksForCameraFocus()) ui->OnCameraFocus.Raise(false);
 }
 
 // --- Authored bindings ----------------------------------------------------------------------

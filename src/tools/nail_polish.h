@@ -73,6 +73,8 @@ public:
     void ActivateBristlesBlendShapeWhenOverPaintableObject(float deltaTime);
     void DetermineWhichBlendShapeToApplyPerFrame(float deltaTime);
     void ActivateEventsAccordingly();
+    // Tells the interface the finger has let go of the bottle.
+    void ReleaseHold();
 
     // Bound to the brush's animation and to interface events.
     void PlaySFXAccordingly();
@@ -118,4 +120,5 @@ private:
     bool _isNailPolishDown = false;
     bool _hasUpSoundPlayed = false;
     bool subscribed_ = false;
+    bool holdAnnounced_ = false;  // OnNailPolishHold raised, its release not yet
 };

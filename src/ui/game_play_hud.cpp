@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_sprites.h"
 #include "ui/button_press_pop.h"
+#include "ui/decoration_panel.h"
 #include "ui/fit_reference_frame.h"
 #include "ui/game_play_progress_bar.h"
 #include "ui/game_play_ui_panel.h"
@@ -252,6 +253,8 @@ GamePlayUiPanel& BuildHudCanvas(np::Engine& engine, NailArt::ColorStoreData* col
     panel->activityDoneLabel = done.label;
     panel->activityDoneFace = done.face;
     done.root->gameObject().SetActive(false);
+
+    panel->decorationPanel = BuildDecorationPanel(content.transform());
 
     np::RectTransform& flash = Element(content.transform(), "Flash");
     flash.Stretch(0.0f);

@@ -50,6 +50,7 @@ void GamePlayUiPanel::Awake() {
         gm->OnActivityFinish.Add(this, &GamePlayUiPanel::OnActivityFinished);
         gm->OnPaintColorChanged.Add(this, &GamePlayUiPanel::RemoveColorChoiceIfNeeded);
         gm->OnPaintColorChanged.Add(this, &GamePlayUiPanel::PutCustomerPanelToInitialPos);
+        gm->OnPaintColorChanged.Add(this, &GamePlayUiPanel::RememberBrushColor);
         gm->OnBasePaintCompleted.Add(this, &GamePlayUiPanel::BringColorChoiceBackIfNeeded);
     } else {
         np::Log::Warning("HUD \"" + name() + "\" found no level controller; it will not follow the activities");
@@ -93,6 +94,8 @@ void GamePlayUiPanel::OnGameLaunched() { Hide(); }
 
 void GamePlayUiPanel::OnLevelStarted() {
     Show();
+    brushColorId = Enums::ColorID::None;
+    SetNailPolishUiTakesTouches(true);
     correctNailPolishColorButtonIndex = 0;
     currActivityNum = 0;
     // A new level's first colour choice announces its base paint again.
@@ -157,8 +160,16 @@ void GamePlayUiPanel::Flash() {
 
 void GamePlayUiPanel::SetupNailPolishColors(GameLoop::ToolData* tool, int) {
     _currentActivity = tool;
+    // Every treatment starts with the palette and Done taking touches, even when the last
+    // one ended (or its tool was taken away) while the finger still held the brush.
+    SetNailPolishUiTakesTouches(true);
     if (!tool) return;
     const ActivityType type = tool->currentActivityType;
+    if (AbTestingManager::ab_color_panel_always_visible == NailPolishColorSelection::Once &&
+        (type == ActivityType::NailPainting || type == ActivityType::NailArtBasePaint ||
+         type == ActivityType::NailArt_StencilSelection)) {
+        brushColorId = Enums::ColorID::None;  // no tool paints until a colour is chosen
+    }
     if (!IsNailShapeSelected && (type == ActivityType::NailFiling || type == ActivityType::NailCutting)) {
         if (GamePlayProgressBar* bar = gameProgressBar.get()) bar->ToggleOffProgressBarUi(false);
     }
@@ -226,6 +237,7 @@ void GamePlayUiPanel::SetCurrentActivityProgress(float progress) {
 
 void GamePlayUiPanel::OnActivityFinished() {
     ++currActivityNum;
+    SetNailPolishUiTakesTouches(true);
     // The button belonged to the activity that just ended, however it ended.
     HideActivityCompleteButton();
 }
@@ -289,6 +301,8 @@ void GamePlayUiPanel::RemoveColorChoiceIfNeeded(const np::Texture*, np::Color, E
 void GamePlayUiPanel::PutCustomerPanelToInitialPos(const np::Texture*, np::Color, Enums::ColorID) {
     onColorSelectionPos = false;
 }
+
+void GamePlayUiPanel::RememberBrushColor(const np::Texture*, np::Color, Enums::ColorID id) { brushColorId = id; }
 
 void GamePlayUiPanel::BringColorChoiceBackIfNeeded() {
     if (AbTestingManager::ab_color_panel_always_visible == NailPolishColorSelection::Once) SlidePalette(true);

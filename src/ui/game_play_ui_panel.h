@@ -33,6 +33,7 @@ struct NailColorsData;
 
 namespace UI {
 
+class DecorationPanel;
 class GamePlayProgressBar;
 class NailShapeUiButton;
 class UiPaintChangeButton;
@@ -54,6 +55,7 @@ public:
     np::Ref<np::GameObject> nailPaintPallet;
     np::Ref<np::Image> nailPolishPaintBar;  // the palette's backing: takes the touches over it
     np::Ref<np::Image> flashImg;
+    np::Ref<DecorationPanel> decorationPanel;
 
     // The palette.
     NailArt::ColorStoreData* colorStoreDatabase = nullptr;
@@ -101,8 +103,9 @@ public:
     void SetCurrentActivityProgress(float progress);
     // Stars left on the polish-removal bar (full until the removal rates the work).
     int GetNailRemoverStarsLeft() const { return starsLeft; }
-    void ToggleDecorationUI(bool on) { decorationPanelOpen = on; }
-    void InitializeDecorationPanel(GameLoop::NailDecorationData* decoration) { offeredDecoration = decoration; }
+    // Switches the decoration offer on or off; switching it off ends the level's treatments.
+    void ToggleDecorationUI(bool on);
+    void InitializeDecorationPanel(GameLoop::NailDecorationData* decoration);
     // Bound to the done-or-next button.
     void ActivityCompleteButtonPress();
     bool isWaitingForDone() const { return waitingForDone_; }
@@ -124,6 +127,7 @@ public:
     void OnActivityFinished();
     void RemoveColorChoiceIfNeeded(const np::Texture* texture, np::Color color, Enums::ColorID id);
     void PutCustomerPanelToInitialPos(const np::Texture* texture, np::Color color, Enums::ColorID id);
+    void RememberBrushColor(const np::Texture* texture, np::Color color, Enums::ColorID id);
     void BringColorChoiceBackIfNeeded();
     void StartNailPolishActivityAfterShape();
 
@@ -145,6 +149,11 @@ public:
     // The bottles on the palette now, in palette order.
     std::vector<UiPaintChangeButton*> paletteButtons() const;
     bool isPaletteShown() const;
+    // The colour the tool in hand paints with (None before a tool has a colour). With the
+    // bottle opened by default, the open bottle is always this one: what shows as chosen is
+    // what paints.
+    void ShowColorInBrush(Enums::ColorID id);
+    Enums::ColorID brushColorId = Enums::ColorID::None;
 
     // --- The shape list ---------------------------------------------------------------------
     void SetupNailShapes();

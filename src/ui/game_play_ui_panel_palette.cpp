@@ -124,7 +124,8 @@ void GamePlayUiPanel::PopulateColorsFromDatabase() {
             continue;
         }
         button->SetPaintColor(color, this);
-        if (i == 0 && AbTestingManager::ab_default_bottle_open == 1) button->isSelected = true;
+        // The bottle opened by default is the one whose colour the tool paints with.
+        if (AbTestingManager::ab_default_bottle_open == 1) button->isSelected = brushColorId == color->colorId;
         if (recommend && i < correctColorsCount) {
             correctNailPolishColorButtons.emplace_back(button);
             button->isCorrectColor = true;
@@ -154,6 +155,12 @@ UiPaintChangeButton* GamePlayUiPanel::GetCurrentCorrectButton() const {
     const int index = correctNailPolishColorButtonIndex;
     if (index < 0 || index >= static_cast<int>(correctNailPolishColorButtons.size())) return nullptr;
     return correctNailPolishColorButtons[static_cast<size_t>(index)].get();
+}
+
+void GamePlayUiPanel::ShowColorInBrush(Enums::ColorID id) {
+    brushColorId = id;
+    if (AbTestingManager::ab_default_bottle_open != 1) return;
+    for (UiPaintChangeButton* button : paletteButtons()) button->CheckIfSelectedColorWasMyColor(nullptr, np::Color{}, id);
 }
 
 std::vector<UiPaintChangeButton*> GamePlayUiPanel::paletteButtons() const {

@@ -10,6 +10,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "services/ads_manager.h"
 #include "services/sound_manager.h"
 #include "ui/game_play_ui_panel.h"
 #include "ui/hud_pictures.h"
@@ -142,8 +143,8 @@ void UiPaintChangeButton::OnLockedButtonPress() {
     if (isUnlocked) return;
     Sounds::SoundManager::PlayButtonClick();
     if (GameLoop::GameHub* gm = GameLoop::GameHub::InstanceIfAny()) gm->PlayMenuClickHaptic();
-    // The rewarded-video service answers with OnColorUnlockedRewardedAd once it has paid out.
-    np::Log::Debug("colour " + Enums::EnumName(colorId) + " asks for the \"color\" rewarded video");
+    // The break answers with OnColorUnlockedRewardedAd once it has paid out (UnlockColor).
+    Ads::AdsManager::Instance()->ShowColorRewardedVideo("color", nailColorData);
 }
 
 void UiPaintChangeButton::UnlockColor(NailArt::NailColorsData* color) {

@@ -8,7 +8,7 @@ namespace GameLoop {
 
 void RegisterDecorationTemplates(np::TemplateLibrary& templates, const np::ModelLibrary& models) {
     const np::ModelLibrary* m = &models;
-    for (const char* kind : {"Bow", "Pearl", "Star", "Heart", "Crystal", "Butterfly"}) {
+    for (const char* kind : {"Bow", "Pearl", "Star", "Heart", "Rhinestone", "Flower"}) {
         const std::string name = std::string("Decoration.") + kind;
         templates.Register(name, [m, name](np::GameObject& root) {
             m->Build(name, root);

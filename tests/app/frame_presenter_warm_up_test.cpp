@@ -9,6 +9,7 @@
 #include "app/exit_status.h"
 #include "app/frame_presenter.h"
 #include "app/game_session.h"
+#include "app/headless_session.h"
 #include "platform/engine.h"
 #include "platform/render/gl/draw_variants.h"
 #include "platform/render/gl/shader_program.h"
@@ -26,15 +27,11 @@ constexpr int kProgramBudget = 24;
 // that the warm-up did not draw (each would be a shader compile, a dropped frame, in play).
 TEST(FramePresenterWarmUp, AServedCustomerMeetsNoShaderVariantTheWarmUpLeftOut) {
     AppTest::TempDir dir;
-    App::Options options;
-    options.headless = true;
-    options.seed = 3;
-    options.dataDir = dir.MakeDir("data").string();
-    options.autoplay = 1;
-
     App::GameSession session;
+    App::Options options;
+    AppTest::StartHeadlessSession(session, dir, 1, &options);
+    if (HasFatalFailure()) return;
     std::string error;
-    ASSERT_EQ(session.Start(options, NP_SOURCE_CONTENT_DIR, &error), App::kExitDone) << error;
     np::gl::DrawVariants::SetCounting(true);
     std::unique_ptr<App::FramePresenter> presenter = App::FramePresenter::OpenOffscreen(options, &error);
     if (!presenter) GTEST_SKIP() << "no offscreen GL context: " << error;

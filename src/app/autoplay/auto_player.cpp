@@ -50,6 +50,18 @@ StepResult AutoPlayer::Step() {
     }
 
     std::string why;
+    // Sponsored breaks and the decoration offer come before everything else on the screen.
+    if (const BreakAndDecorationPlayer::Turn turn = breaks_.Look(); turn.kind != BreakAndDecorationPlayer::Turn::Kind::Nothing) {
+        if (turn.kind == BreakAndDecorationPlayer::Turn::Kind::Wait) {
+            Lift();
+            return now - lastProgressAt_ > kPatience ? Stuck("a sponsored break or the decoration offer never ended")
+                                                     : StepResult{};
+        }
+        const Press press = PressButton(turn.button.c_str(), &why);
+        if (press == Press::Failed) return Stuck(why);
+        if (press == Press::Done) breaks_.Pressed(turn.button);
+        return {};
+    }
     for (const char* button : {"ContinueButton", "DoneButton", "PlayButton"}) {
         if (!screen_.Shows(button)) continue;
         const Press press = PressButton(button, &why);

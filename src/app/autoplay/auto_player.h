@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/autoplay/break_and_decoration_player.h"
 #include "app/autoplay/nail_art_player.h"
 #include "app/autoplay/scribble_path.h"
 #include "app/autoplay/screen_reader.h"
@@ -58,6 +59,7 @@ private:
     ScreenReader screen_;
     ShapeChooser shapes_;
     NailArtPlayer nailArt_;
+    BreakAndDecorationPlayer breaks_{engine_, screen_};
     int wanted_;
     int served_ = 0;
 

@@ -21,8 +21,8 @@ inline constexpr std::array<std::string_view, 35> kContentTemplateNames{
     "Stencil.Hearts", "Stencil.Stars", "Stencil.Dots", "Stencil.TwinkleDots", "Stencil.PolkaDots", "Stencil.Leaves", "Stencil.Flowers",
     "Stencil.Stripes", "Stencil.FrenchTip", "Stencil.Chevron",
     // decorations
-    "Decoration.Bow", "Decoration.Pearl", "Decoration.Star", "Decoration.Heart", "Decoration.Crystal",
-    "Decoration.Butterfly",
+    "Decoration.Bow", "Decoration.Pearl", "Decoration.Star", "Decoration.Heart", "Decoration.Rhinestone",
+    "Decoration.Flower",
 };
 
 }  // namespace GameLoop

@@ -18,6 +18,7 @@ enum class AccuracyResult : int;
 namespace GameLoop {
 
 struct CustomerData;
+struct NailDecorationData;
 
 // The side of the level controller that every part of the game sees: its central events
 // (traced under the hub "game"), the state of the level that the tools, the interface, the
@@ -77,6 +78,10 @@ public:
     // The polish colour the painting tools carry now: the one picked last, or the starting
     // colour a polish or brush was given when nothing was picked.
     virtual Enums::ColorID SelectedColorId() const = 0;
+    // The decoration the player took flies onto a nail.
+    virtual void PutDecorationOnNail(NailDecorationData* decoration) = 0;
+    // The decoration offer has closed: the level's treatments are over.
+    virtual void OnDecorationUiOff() = 0;
 };
 
 }  // namespace GameLoop

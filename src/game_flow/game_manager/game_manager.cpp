@@ -425,14 +425,20 @@ void GameManager::AssignColorIfNailPolish() {
     PaintToolColor* paintTool = customerToolRequest->GetComponent<NailPolish>();
     if (!paintTool) paintTool = customerToolRequest->GetComponent<NailArtBrush>();
     if (!paintTool || nailColorsDatabase->nailColorOptions.empty()) return;
-    NailArt::NailColorsData& first = *nailColorsDatabase->nailColorOptions.front();
-    selectedColorId = first.colorId;
-    const np::Texture* paint = nullptr;
-    if (auto* colours = NailArt::ColorDataManager::InstanceIfAny(); colours && colours->colorRefData) {
-        paint = colours->colorRefData->GetNailPaintFromId(first.colorId).get();
+    auto* colours = NailArt::ColorDataManager::InstanceIfAny();
+    // When the palette shows once, the colour was chosen before the tool came: the tool paints
+    // that one, and the customer judges what it paints.
+    NailArt::NailColorsData* chosen = nullptr;
+    if (AbTestingManager::ab_color_panel_always_visible == NailPolishColorSelection::Once && colours) {
+        chosen = colours->GetCurrentBasePaint();
     }
-    paintTool->InitializeNailColor(paint, first.nailPolishColor);
-    paintTool->paintingColorId = first.colorId;
+    NailArt::NailColorsData& color = chosen ? *chosen : *nailColorsDatabase->nailColorOptions.front();
+    selectedColorId = color.colorId;
+    const np::Texture* paint = nullptr;
+    if (colours && colours->colorRefData) paint = colours->colorRefData->GetNailPaintFromId(color.colorId).get();
+    paintTool->InitializeNailColor(paint, color.nailPolishColor);
+    paintTool->paintingColorId = color.colorId;
+    if (GamePlayUiPanel) GamePlayUiPanel->ShowColorInBrush(selectedColorId);
 }
 
 // --- Steps 8 and 9: level end and next level ------------------------------------------------

@@ -123,9 +123,9 @@ public:
 
     // --- Decoration ----------------------------------------------------------------------
     void ShowDecorationUI();
-    void OnDecorationUiOff();
+    void OnDecorationUiOff() override;
     NailDecorationData* GetRandomDecoration();
-    void PutDecorationOnNail(NailDecorationData* decoration);
+    void PutDecorationOnNail(NailDecorationData* decoration) override;
 
     // --- Sales days, tips and VIP customers -----------------------------------------------
     void CalculateSalesDay();

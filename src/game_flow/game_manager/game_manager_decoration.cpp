@@ -25,10 +25,13 @@ void GameManager::ShowDecorationUI() {
         OnDecorationUiOff();
         return;
     }
-    if (GamePlayUiPanel) {
-        GamePlayUiPanel->ToggleDecorationUI(true);
-        GamePlayUiPanel->InitializeDecorationPanel(decoration);
+    if (!GamePlayUiPanel) {
+        np::Log::Error("decoration not offered: the level controller has no HUD to show it on");
+        OnDecorationUiOff();
+        return;
     }
+    GamePlayUiPanel->ToggleDecorationUI(true);
+    GamePlayUiPanel->InitializeDecorationPanel(decoration);
 }
 
 void GameManager::PutDecorationOnNail(NailDecorationData* decoration) {

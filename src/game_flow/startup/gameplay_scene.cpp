@@ -30,9 +30,12 @@
 #include "platform/physics/physics_layers.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_loader.h"
+#include "services/ads_manager.h"
+#include "services/mediation_plugin_manager.h"
 #include "services/sound_manager.h"
 #include "ui/game_play_hud.h"
 #include "ui/game_play_ui_panel.h"
+#include "ui/sponsored_break_panel.h"
 #include "game_core/hubs/ui_manager.h"
 
 namespace GameLoop {
@@ -112,9 +115,11 @@ void BuildServices(np::Engine& engine, GameContent& content) {
     generator->pools = content.database.levelGeneration;
     engine.CreateObject("SceneManager").AddComponent<SceneManager>();
     engine.CreateObject("SoundManager").AddComponent<Sounds::SoundManager>();
+    engine.CreateObject("MediationPluginManager").AddComponent<Ads::MediationPluginManager>();
     engine.CreateObject("FacialExpressionsHandler").AddComponent<Customer::FacialExpressionsHandler>();
 
     engine.CreateObject("UiManager").AddComponent<UI::UiManager>();
+    engine.CreateObject("AdsManager").AddComponent<Ads::AdsManager>();
     engine.CreateObject("EconomyManager").AddComponent<Economy::EconomyManager>();
     engine.CreateObject("NailArtStateManager").AddComponent<NailArt::NailArtStateManager>()->nailArtState = content.shapes;
     engine.CreateObject("ColorDataManager").AddComponent<NailArt::ColorDataManager>()->UseCatalogue(content.colors);
@@ -186,6 +191,8 @@ void BuildParlour(np::Engine& engine, GameContent& content) {
     // The polish brush turns to point at the customer's side of the table, wherever it is dragged.
     Place(engine, "ToolGlobalTarget", {1.3f, 9.8f, -4.0f}).SetTag(Enums::Tags::ToolGlobalTarget);
     auto* hud = UI::BuildGamePlayHud(engine, content.colors.get());
+    // The rewarded videos of this build: the offline sponsored break.
+    UI::BuildSponsoredBreak(engine);
 
     auto* gm = engine.CreateObject("GameManager").AddComponent<GameManager>();
     gm->levelStatus = &content.progress;

@@ -24,6 +24,9 @@ public:
     void SetMute(bool mute) { mute_ = mute; }
     float volume() const { return volume_; }
     void SetVolume(float v) { volume_ = v; }
+    // A paused player holds its place and goes on from there when unpaused.
+    bool paused() const { return paused_; }
+    void SetPaused(bool paused) { paused_ = paused; }
 
     // Every clip started on this player, in order.
     const std::vector<std::string>& history() const { return history_; }
@@ -35,6 +38,7 @@ private:
     float volume_ = 1.0f;
     bool playing_ = false;
     bool mute_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace np
