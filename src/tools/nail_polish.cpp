@@ -119,14 +119,14 @@ bool NailPolish::IsPointerOverUIObject() const {
     return false;
 }
 
-bool NailPolish::IsHeld() const {
-    const np::PointerInput* pointer = np::PointerInput::Of(engine());
-    return pointer && pointer->GetMouseButton();
-}
+bool NailPolish::IsHeld() const { return touch_.held(); }
 
 void NailPolish::PolishStep(float deltaTime) {
     // A stroke that starts on a colour button is the button's, not the brush's.
     if (IsPointerOverUIObject()) return;
+    // The brush paints only under its own touch (see ToolTouch): not while it flies in, and not
+    // for a finger that was down before it arrived or began on a button.
+    touch_.Update(gameObject(), np::PointerInput::Of(engine()));
     previousFramePosition = thisFramePosition;
     thisFramePosition = transform().position();
     if (!SkinMeshRenderer) return;
@@ -192,10 +192,10 @@ void NailPolish::ActivateEventsAccordingly() {
     const np::PointerInput* pointer = np::PointerInput::Of(engine());
     auto* ui = UI::UiManager::InstanceIfAny();
     if (!pointer || !ui) return;
-    if (pointer->GetMouseButtonDown()) {
+    if (touch_.pressedNow()) {
         ui->OnNailPolishHold.Raise();
         if (AsksForCameraFocus()) ui->OnCameraFocus.Raise(true);
-    } else if (pointer->GetMouseButtonUp()) {
+    } else if (touch_.releasedNow()) {
         ui->OnNailPolishLeft.Raise();
         if (AsksForCameraFocus()) ui->OnCameraFocus.Raise(false);
     }

@@ -8,6 +8,7 @@
 #include "platform/physics/physics_layers.h"
 #include "platform/scene/ref.h"
 #include "tools/paint_tool_color.h"
+#include "tools/tool_touch.h"
 
 namespace np {
 class Animator;
@@ -96,4 +97,5 @@ private:
     bool _isNailPolishDown = false;
     bool _hasUpSoundPlayed = false;
     bool subscribed_ = false;
+    ToolTouch touch_;
 };
