@@ -47,8 +47,9 @@ struct NailPaintLayer {
 // (Enums::Layers::PaintableNailLayer or RemovableNailLayer) and a static mesh collider, so
 // tool sweeps find it; the layer object gets the counter, masked to the nails' texels, the
 // coverage measure, its shine effect and the gate that makes the nails take paint together.
-// 100 percent coverage is every texel of the ten nails: the measure's totalMeshLimit is the
-// number of texels inside the mask. `oldPolish` is the look the old-polish layer starts with.
+// The counter counts only the surface a player sees and reaches from the hands view
+// (CountedNailSurface), and 100 percent coverage is nearly all of it: the measure's
+// totalMeshLimit is that share of the texels inside the mask. `oldPolish` is the look the old-polish layer starts with.
 NailPaintLayer SetUpNailPaintLayer(np::GameObject& layer, NailPaintRole role,
                                    const std::shared_ptr<np::Texture>& oldPolish = nullptr);
 
