@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game_flow/game_manager/gameplay_fixture.h"
+#include "game_core/vocabulary/tags_and_layers.h"
 #include "interaction/interactable_entity.h"
 #include "nail_model/paint_completion_calculator.h"
 #include "platform/paint/channel_counter.h"
@@ -70,8 +71,16 @@ TEST_F(ToolArrivalTest, AToolFlyingInWorksNoNailAndDrawsNoReaction) {
         np::GameObject* tool = PlayWith(c, before);
         ASSERT_GE(before, 0);
         ASSERT_NE(tool, nullptr);
-        // No input at all while the camera turns and the tool flies in, and a while after.
-        for (int frame = 0; frame < 60 * 5 && !Interactable(tool); ++frame) Step();
+        // No input at all while the camera turns and the tool flies in, and a while after. On
+        // its way the tool passes over no nail.
+        const np::LayerMask nails =
+            np::LayerMask::Of(Enums::Layers::PaintableNailLayer) | np::LayerMask::Of(Enums::Layers::RemovableNailLayer);
+        int framesOverANail = 0;
+        for (int frame = 0; frame < 60 * 5 && !Interactable(tool); ++frame) {
+            Step();
+            framesOverANail += physics->CheckSphere(tool->transform().position(), 0.35f, nails) ? 1 : 0;
+        }
+        EXPECT_EQ(framesOverANail, 0);
         ASSERT_TRUE(Interactable(tool)) << "the tool arrived";
         Run(1.0);
         EXPECT_EQ(LayerCount(c.layer), before) << "texels changed without a touch";

@@ -38,9 +38,8 @@ namespace {
 // The seat the customer sits on, facing the player across the table.
 constexpr glm::vec3 kCustomerSeat{1.3f, 0.0f, -3.0f};
 constexpr glm::vec3 kCustomerFacing{0.0f, 180.0f, 0.0f};
-// Tools wait off screen, below the picture on the player's side, until they fly in; the
-// flight comes straight up the gap between the customer's hands, so it passes over no nail.
-constexpr glm::vec3 kToolSpawn{1.32f, 9.95f, -30.0f};
+// Tools wait off screen to the right until they fly in, then hover over the hands.
+constexpr glm::vec3 kToolSpawn{40.0f, 9.95f, -9.6f};
 constexpr glm::vec3 kToolTarget{1.32f, ToolWorkingHeights::kToolArrivalHeight, -9.6f};
 // Camera views (orthographic, a 9:16 portrait frame). The customer view looks across the table
 // 18 degrees from level at the seated customer, her head in the upper middle of the frame and
