@@ -1,6 +1,8 @@
 #include "nail_model/nail_paint_layer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <limits>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "nail_model/nail_layer_paint_gate.h"
 #include "nail_model/nail_shine_effect.h"
 #include "nail_model/paint_completion_calculator.h"
+#include "nail_model/unpainted_spot_glints.h"
 #include "platform/log/log.h"
 #include "platform/math/geometry.h"
 #include "platform/paint/channel_counter.h"
@@ -30,6 +33,25 @@ constexpr float kLooksFullyCovered = 0.98f;
 // Any colour will do under a missing look, as long as it is opaque: a clear old-polish layer
 // would count as wiped before the pad touched it.
 constexpr np::Rgba8 kFallbackOldPolish{200, 40, 74, 255};
+
+// A spot in the middle of every counted triangle, with its texel: where glints can show.
+std::vector<UnpaintedSpotGlints::Spot> SpotsOf(const np::Mesh& counted) {
+    std::vector<UnpaintedSpotGlints::Spot> spots;
+    const auto& v = counted.vertices();
+    const auto& uv = counted.uv();
+    if (uv.size() != v.size()) return spots;
+    for (int sub = 0; sub < counted.subMeshCount(); ++sub) {
+        const auto& t = counted.triangles(sub);
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+            const glm::vec2 c = (uv[t[i]] + uv[t[i + 1]] + uv[t[i + 2]]) / 3.0f;
+            const int x = std::clamp(static_cast<int>(c.x * kNailPaintAtlasSize), 0, kNailPaintAtlasSize - 1);
+            const int y = std::clamp(static_cast<int>((1.0f - c.y) * kNailPaintAtlasSize), 0, kNailPaintAtlasSize - 1);
+            spots.push_back({(v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f,
+                             static_cast<std::uint32_t>(y * kNailPaintAtlasSize + x)});
+        }
+    }
+    return spots;
+}
 
 // "NailSet.Square/RemovableBase": which set and which layer a problem is in.
 std::string Where(const np::GameObject& layer) {
@@ -110,6 +132,9 @@ NailPaintLayer SetUpNailPaintLayer(np::GameObject& layer, NailPaintRole role,
         std::round(static_cast<float>(made.counter->maskTexelCount()) * kLooksFullyCovered);
     made.calculator->ShineParticlesSystem = np::Ref<np::ParticleSystem>(made.shine);
     made.calculator->dontInvokeFinishActivity = polish;
+    made.glints = layer.AddComponent<UnpaintedSpotGlints>();
+    made.glints->measure = np::Ref<PaintCompletionCalculator>(made.calculator);
+    made.glints->SetSpots(SpotsOf(*mask));
     layer.AddComponent<NailLayerPaintGate>();
     return made;
 }
