@@ -16,6 +16,7 @@
 #include "ui/fit_reference_frame.h"
 #include "ui/game_play_progress_bar.h"
 #include "ui/game_play_ui_panel.h"
+#include "ui/order_preview_panel.h"
 #include "ui/game_progress_bar_activity.h"
 #include "ui/hud_look.h"
 #include "ui/hud_pictures.h"
@@ -195,6 +196,28 @@ GamePlayProgressBar& BuildProgressBar(np::RectTransform& hud) {
     return *bar;
 }
 
+// --- Order card ----------------------------------------------------------------------------
+
+// Left of the progress bar: the requested polish as a bottle in its colour, named below it.
+void BuildOrderCard(np::RectTransform& hud, np::GameObject& owner) {
+    auto* order = owner.AddComponent<OrderPreviewPanel>();
+    np::RectTransform& root = Element(hud.transform(), "OrderPreview", {104.0f, 118.0f});
+    Pin(root, {0.0f, 1.0f}, {0.0f, 1.0f}, {10.0f, -18.0f});
+    np::Image& face = ShadowedPanel(root.transform(), "OrderPreview.Panel", {104.0f, 118.0f}, 30.0f, Look::kCream,
+                                    14.0f, {0.0f, -6.0f});
+    np::RectTransform& bottle = Element(face.rectTransform().transform(), "OrderPreview.Bottle", {44.0f, 60.0f});
+    Pin(bottle, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -10.0f});
+    order->bottle = &AddImage(bottle, HudPictures::BottleBody(), np::Color::White());
+    np::RectTransform& cap = Element(bottle.transform(), "OrderPreview.Cap", {44.0f, 60.0f});
+    cap.Stretch(0.0f);
+    AddImage(cap, HudPictures::BottleCapClosed(), np::Color::White());
+    np::RectTransform& name = Element(face.rectTransform().transform(), "OrderPreview.Name", {100.0f, 34.0f});
+    Pin(name, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f});
+    order->colourName = &Label(name, "OrderPreview.NameText", "", 22.0f, Look::kPlum);
+    order->panel = &root.gameObject();
+    root.gameObject().SetActive(false);
+}
+
 // --- Palette -------------------------------------------------------------------------------
 
 void BuildPalette(np::RectTransform& hud, GamePlayUiPanel& panel) {
@@ -232,6 +255,7 @@ GamePlayUiPanel& BuildHudCanvas(np::Engine& engine, NailArt::ColorStoreData* col
     content.gameObject().AddComponent<np::CanvasGroup>();
 
     panel->gameProgressBar = &BuildProgressBar(content);
+    BuildOrderCard(content, panel->gameObject());
     BuildPalette(content, *panel);
 
     PillStyle doneStyle;
