@@ -30,13 +30,14 @@ np::ParticleSystem& UnpaintedSpotGlints::Effect() {
     np::ParticleMainModule& main = glints->main();
     main.looping = false;
     main.playOnAwake = false;
-    main.startLifetime = {0.35f, 0.6f};
-    main.startSpeed = {0.0f, 0.08f};
-    main.startSize = {0.07f, 0.13f};
+    // Big enough to catch the eye on a nail some 40 pixels wide in the hands view.
+    main.startLifetime = {0.45f, 0.75f};
+    main.startSpeed = {0.0f, 0.06f};
+    main.startSize = {0.16f, 0.26f};
     main.startRotation = {0.0f, 360.0f};
     main.startColor = {1.0f, 0.98f, 0.9f, 1.0f};
     main.simulationSpace = np::ParticleSimulationSpace::World;
-    main.maxParticles = 48;
+    main.maxParticles = 64;
     glints->emission().enabled = false;
     glints->emission().rateOverTime = 0.0f;
     glints->shape().type = np::ParticleShapeType::Sphere;

@@ -26,7 +26,7 @@ class UnpaintedSpotGlints : public np::Component {
 public:
     static constexpr float kQuietBeforeGlints = 3.0f;  // seconds without progress
     static constexpr float kBurstInterval = 0.2f;
-    static constexpr int kGlintsPerBurst = 4;
+    static constexpr int kGlintsPerBurst = 5;
 
     // A place of the counted surface, in the layer's space, and its texel in the paint texture.
     struct Spot {
