@@ -16,6 +16,7 @@
 #include "ui/fit_reference_frame.h"
 #include "ui/game_play_progress_bar.h"
 #include "ui/game_play_ui_panel.h"
+#include "ui/ghost_finger_hint.h"
 #include "ui/order_preview_panel.h"
 #include "ui/game_progress_bar_activity.h"
 #include "ui/hud_look.h"
@@ -218,6 +219,23 @@ void BuildOrderCard(np::RectTransform& hud, np::GameObject& owner) {
     root.gameObject().SetActive(false);
 }
 
+// --- Ghost finger --------------------------------------------------------------------------
+
+// A see-through fingertip over the hands that shows the drag; it takes no touches.
+void BuildGhostFinger(np::RectTransform& hud, np::GameObject& owner) {
+    auto* hint = owner.AddComponent<GhostFingerHint>();
+    np::RectTransform& finger = Element(hud.transform(), "GhostFinger", {54.0f, 84.0f});
+    finger.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    finger.SetPivot({0.5f, 0.2f});  // the pad of the finger is where it presses
+    SoftShadow(finger, 27.0f, 10.0f, {4.0f, -6.0f}, Look::kShadow);
+    AddRounded(finger, 27.0f, np::Color{1.0f, 1.0f, 1.0f, 0.72f});
+    np::RectTransform& nail = Element(finger.transform(), "GhostFinger.Nail", {30.0f, 30.0f});
+    Pin(nail, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -8.0f});
+    AddRounded(nail, 13.0f, np::Color{1.0f, 0.86f, 0.9f, 0.8f});
+    finger.gameObject().SetActive(false);
+    hint->finger = &finger;
+}
+
 // --- Palette -------------------------------------------------------------------------------
 
 void BuildPalette(np::RectTransform& hud, GamePlayUiPanel& panel) {
@@ -256,6 +274,7 @@ GamePlayUiPanel& BuildHudCanvas(np::Engine& engine, NailArt::ColorStoreData* col
 
     panel->gameProgressBar = &BuildProgressBar(content);
     BuildOrderCard(content, panel->gameObject());
+    BuildGhostFinger(content, panel->gameObject());
     BuildPalette(content, *panel);
 
     PillStyle doneStyle;
