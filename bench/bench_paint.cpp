@@ -4,15 +4,28 @@
 // texture). The step is the whole component step: receivers found, capsule carried into the
 // mesh, texels blended with a polish pattern, a masked counter kept current, the dirty
 // rectangle grown. Also: reading the counter (O(1)).
+// BM_PaintStepOnRealNails is the same step on the real nail set (content/models/nails.json):
+// the brush, 24 texels across, runs round the crown of one nail of the paintable layer, its
+// ten nails all receivers of the one 1024x1024 atlas, its counter masked to the counted
+// surface, as the polish paints in play; argument 0 with the plain painters, 1 with the fast
+// ones the game uses.
 //
 //   build/<dir>/np_bench --benchmark_filter=Paint
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "game_flow/startup/game_content.h"
+#include "platform/paint/uv_mask.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+
 #include "platform/engine.h"
+#include "platform/paint/brush_row.h"
 #include "platform/paint/channel_counter.h"
 #include "platform/paint/paint_between_two_points.h"
 #include "platform/paint/paint_receiver.h"
@@ -53,6 +66,35 @@ std::shared_ptr<np::Mesh> NailSurface(int cells) {
     return mesh;
 }
 
+// A tip painting coral polish with a brush of that radius.
+np::PaintBetweenTwoPoints& AddBrushTip(np::Engine& engine, float radius, float hardness, float opacity) {
+    np::GameObject& tip = engine.CreateObject("Tip");
+    auto* sphere = tip.AddComponent<np::PaintSphere>();
+    sphere->radius = radius;
+    sphere->hardness = hardness;
+    sphere->opacity = opacity;
+    sphere->SetBlendTexture(std::make_shared<np::Texture>("Polish.Coral", 256, 256, np::Rgba8{250, 110, 90, 255}));
+    return *tip.AddComponent<np::PaintBetweenTwoPoints>();
+}
+
+// Runs the timed steps, the tip moved to `place(angle)` before each, `stepAngle` further round
+// each time; the counters report what a step measures and changes.
+template <class Place>
+void TimeSteps(benchmark::State& state, np::PaintBetweenTwoPoints& tool, float stepAngle, Place place) {
+    float angle = 0.0f;
+    long long texels = 0, changed = 0;
+    for (auto _ : state) {
+        angle += stepAngle;
+        tool.transform().SetPosition(place(angle));
+        const auto& report = tool.PaintStep();
+        texels += report.texelsUnderBrush;
+        changed += report.texelsChanged;
+        benchmark::DoNotOptimize(report.texelsChanged);
+    }
+    state.counters["texels/step"] = benchmark::Counter(static_cast<double>(texels) / state.iterations());
+    state.counters["changed/step"] = benchmark::Counter(static_cast<double>(changed) / state.iterations());
+}
+
 struct PaintScene {
     np::Engine engine;
     std::shared_ptr<np::PaintTexture> texture;
@@ -76,13 +118,7 @@ struct PaintScene {
                 counter->count();
             }
         }
-        np::GameObject& tip = engine.CreateObject("Tip");
-        auto* sphere = tip.AddComponent<np::PaintSphere>();
-        sphere->radius = 24.0f * texelWorld;
-        sphere->hardness = 0.8f;
-        sphere->opacity = 0.9f;
-        sphere->SetBlendTexture(std::make_shared<np::Texture>("Polish.Coral", 256, 256, np::Rgba8{250, 110, 90, 255}));
-        tool = tip.AddComponent<np::PaintBetweenTwoPoints>();
+        tool = &AddBrushTip(engine, 24.0f * texelWorld, 0.8f, 0.9f);
     }
 };
 
@@ -91,18 +127,8 @@ void BM_PaintStepBetweenTwoPoints(benchmark::State& state) {
     PaintScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const float circle = 0.3f * kNailSize;
     const float stepAngle = 16.0f * scene.texelWorld / circle;
-    float angle = 0.0f;
-    long long texels = 0, changed = 0;
-    for (auto _ : state) {
-        angle += stepAngle;
-        scene.tool->transform().SetPosition({circle * std::cos(angle), 0.0f, circle * std::sin(angle)});
-        const auto& report = scene.tool->PaintStep();
-        texels += report.texelsUnderBrush;
-        changed += report.texelsChanged;
-        benchmark::DoNotOptimize(report.texelsChanged);
-    }
-    state.counters["texels/step"] = benchmark::Counter(static_cast<double>(texels) / state.iterations());
-    state.counters["changed/step"] = benchmark::Counter(static_cast<double>(changed) / state.iterations());
+    TimeSteps(state, *scene.tool, stepAngle,
+              [&](float angle) { return glm::vec3(circle * std::cos(angle), 0.0f, circle * std::sin(angle)); });
     state.counters["painted"] = scene.counter->count();
 }
 // Arguments: texture size, cells per side of the nail mesh (2 * cells^2 triangles).
@@ -112,6 +138,78 @@ BENCHMARK(BM_PaintStepBetweenTwoPoints)
     ->Args({1024, 32})
     ->Args({2048, 32})
     ->Unit(benchmark::kMicrosecond);
+
+// The real nails: the paintable layer of a nail set as the game builds it, and a brush on its
+// own tip object.
+struct RealNailScene {
+    np::Engine engine;
+    GameLoop::GameContent content;
+    np::GameObject* nail = nullptr;
+    np::PaintBetweenTwoPoints* tool = nullptr;
+    np::ChannelCounter* counter = nullptr;
+    int triangles = 0;
+    float texelWorld = 0.0f;
+    glm::vec3 crown{0.0f};
+    std::string error;
+
+    bool Load(const char* shape) {
+        const std::string dir =
+            (std::filesystem::path(__FILE__).parent_path().parent_path() / "content").string();
+        if (!GameLoop::LoadGameContent(engine, dir, content, &error)) return false;
+        const np::ObjectTemplate* tmpl = engine.templates().Find(shape);
+        np::GameObject* set = tmpl ? engine.Instantiate(*tmpl, glm::vec3(0.0f)) : nullptr;
+        np::Transform* layer = set ? set->transform().Find("PaintableBase") : nullptr;
+        np::Transform* middle = layer ? layer->Find("Nail2") : nullptr;
+        if (!middle) {
+            error = std::string(shape) + " has no PaintableBase/Nail2";
+            return false;
+        }
+        nail = &middle->gameObject();
+        counter = layer->gameObject().GetComponent<np::ChannelCounter>();
+        const auto& mesh = *nail->GetComponent<np::MeshFilter>()->sharedMesh();
+        for (int sub = 0; sub < mesh.subMeshCount(); ++sub) triangles += static_cast<int>(mesh.triangles(sub).size() / 3);
+        // World units per texel: the nail's surface over the texels it covers.
+        const glm::mat4 toWorld = nail->transform().localToWorldMatrix();
+        float area = 0.0f;
+        const auto& v = mesh.vertices();
+        for (int sub = 0; sub < mesh.subMeshCount(); ++sub) {
+            const auto& t = mesh.triangles(sub);
+            for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+                const glm::vec3 a = glm::vec3(toWorld * glm::vec4(v[t[i]], 1.0f));
+                const glm::vec3 b = glm::vec3(toWorld * glm::vec4(v[t[i + 1]], 1.0f));
+                const glm::vec3 c = glm::vec3(toWorld * glm::vec4(v[t[i + 2]], 1.0f));
+                area += 0.5f * glm::length(glm::cross(b - a, c - a));
+            }
+        }
+        const int texels = np::MaskTexelCount(np::MeshTexelMask(mesh, 1024, 1024));
+        texelWorld = texels > 0 ? std::sqrt(area / static_cast<float>(texels)) : 0.0f;
+        const np::Bounds bounds = mesh.bounds();
+        crown = glm::vec3(toWorld * glm::vec4(bounds.center.x, bounds.max().y, bounds.center.z, 1.0f));
+        tool = &AddBrushTip(engine, 24.0f * texelWorld, 0.6f, 1.0f);
+        return true;
+    }
+    ~RealNailScene() { engine.Shutdown(); }
+};
+
+// The tip runs round a small circle over the crown of the middle finger's nail, 16 texels per
+// step, a little above the nail so the brush meets it as the polish does.
+void BM_PaintStepOnRealNails(benchmark::State& state) {
+    np::UseBrushPath(state.range(0) == 0 ? np::BrushPath::Plain : np::BrushPath::Fast);
+    RealNailScene scene;
+    if (!scene.Load("NailSet.Simple")) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    const float circle = 40.0f * scene.texelWorld;
+    const float stepAngle = 16.0f * scene.texelWorld / circle;
+    TimeSteps(state, *scene.tool, stepAngle, [&](float angle) {
+        return scene.crown + glm::vec3(circle * std::cos(angle), 6.0f * scene.texelWorld, circle * std::sin(angle));
+    });
+    state.counters["triangles"] = static_cast<double>(scene.triangles);
+    if (scene.counter) state.counters["painted"] = scene.counter->count();
+    np::UseBrushPath(np::BrushPath::Fast);
+}
+BENCHMARK(BM_PaintStepOnRealNails)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintCounterRead(benchmark::State& state) {
     PaintScene scene(static_cast<int>(state.range(0)), 8);

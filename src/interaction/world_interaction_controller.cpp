@@ -1,5 +1,6 @@
 #include "interaction/world_interaction_controller.h"
 
+#include "interaction/interactable_entity.h"
 #include "interaction/object_clicker.h"
 #include "interaction/object_dragger.h"
 #include "interaction/object_dropper.h"
@@ -77,6 +78,12 @@ void WorldInteractionController::Press(glm::vec2 position) {
     // A pinned object that has been destroyed reads as none.
     np::GameObject* target = AlwaysDragSpecificObject ? AlwaysConnectedObject.get()
                                                       : GetGameObject(picker ? picker->GetPickable() : nullptr);
+    // A press made while the object cannot be worked (a tool still flying in) is not a drag
+    // of it: the offset taken now would throw the tool off when it arrives. The next press is.
+    if (target) {
+        if (const auto* entity = target->GetComponent<InteractableEntity>(); entity && !entity->IsInteractable())
+            target = nullptr;
+    }
     targetGameObject = np::Ref<np::GameObject>(target);
     if (ObjectDragger* dragger = objectDragger.get()) dragger->SetDraggable(target);
     tapPoint = position;

@@ -14,6 +14,7 @@ class ParticleSystem;
 namespace Prefabs::NailSet {
 
 class PaintCompletionCalculator;
+class UnpaintedSpotGlints;
 
 // Side of the paint atlas the nails of content/models/nails.json are laid out in (each nail in
 // its own cell), so one texture and one counter serve a whole layer.
@@ -40,15 +41,18 @@ struct NailPaintLayer {
     np::ChannelCounter* counter = nullptr;
     PaintCompletionCalculator* calculator = nullptr;
     np::ParticleSystem* shine = nullptr;
+    UnpaintedSpotGlints* glints = nullptr;  // where the layer still wants paint, after a pause
 };
 
 // Makes a layer of ten nails (the children of `layer`, each with its mesh) paintable as one:
 // every nail gets a receiver of the one shared atlas texture, the physics layer of its role
 // (Enums::Layers::PaintableNailLayer or RemovableNailLayer) and a static mesh collider, so
 // tool sweeps find it; the layer object gets the counter, masked to the nails' texels, the
-// coverage measure, its shine effect and the gate that makes the nails take paint together.
-// 100 percent coverage is every texel of the ten nails: the measure's totalMeshLimit is the
-// number of texels inside the mask. `oldPolish` is the look the old-polish layer starts with.
+// coverage measure, its shine effect, the glints over what is still to do after a pause, and the
+// gate that makes the nails take paint together.
+// The counter counts only the surface a player sees and reaches from the hands view
+// (CountedNailSurface), and 100 percent coverage is nearly all of it: the measure's
+// totalMeshLimit is that share of the texels inside the mask. `oldPolish` is the look the old-polish layer starts with.
 NailPaintLayer SetUpNailPaintLayer(np::GameObject& layer, NailPaintRole role,
                                    const std::shared_ptr<np::Texture>& oldPolish = nullptr);
 

@@ -135,14 +135,14 @@ bool NailPolish::IsPointerOverUIObject() const {
     return false;
 }
 
-bool NailPolish::IsHeld() const {
-    const np::PointerInput* pointer = np::PointerInput::Of(engine());
-    return pointer && pointer->GetMouseButton();
-}
+bool NailPolish::IsHeld() const { return touch_.held(); }
 
 void NailPolish::PolishStep(float deltaTime) {
     // A stroke that starts on a colour button is the button's, not the brush's.
     if (IsPointerOverUIObject()) return;
+    // The brush paints only under its own touch (see ToolTouch): not while it flies in, and not
+    // for a finger that was down before it arrived or began on a button.
+    touch_.Update(gameObject(), np::PointerInput::Of(engine()));
     previousFramePosition = thisFramePosition;
     thisFramePosition = transform().position();
     if (!SkinMeshRenderer) return;
@@ -217,14 +217,12 @@ void NailPolish::ActivateEventsAccordingly() {
     const np::PointerInput* pointer = np::PointerInput::Of(engine());
     auto* ui = UI::UiManager::InstanceIfAny();
     if (!pointer || !ui) return;
-    if (pointer->GetMouseButtonDown()) {
-        // A bottle on its way in or out is not in the hand: a touch then is not a hold.
-        const auto* entity = gameObject().GetComponent<Interaction::InteractableEntity>();
-        if (entity && !entity->IsInteractable()) return;
+    // Only the tool's own touch counts: one that began while it was in the hand.
+    if (touch_.pressedNow()) {
         holdAnnounced_ = true;
         ui->OnNailPolishHold.Raise();
         if (AsksForCameraFocus()) ui->OnCameraFocus.Raise(true);
-    } else if (pointer->GetMouseButtonUp()) {
+    } else if (touch_.releasedNow()) {
         if (holdAnnounced_) ReleaseHold();
         Released();
     }

@@ -10,6 +10,7 @@
 #include "platform/physics/raycast_hit.h"
 #include "platform/scene/ref.h"
 #include "tools/paint_tool_color.h"
+#include "tools/tool_touch.h"
 
 namespace np {
 class Animator;
@@ -121,4 +122,5 @@ private:
     bool _hasUpSoundPlayed = false;
     bool subscribed_ = false;
     bool holdAnnounced_ = false;  // OnNailPolishHold raised, its release not yet
+    ToolTouch touch_;
 };

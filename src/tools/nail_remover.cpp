@@ -41,6 +41,7 @@ void NailRemover::Start() {
 void NailRemover::Update() { RemoverStep(static_cast<float>(engine().time().deltaTime)); }
 
 void NailRemover::DisableNailRemovingHit(GameLoop::ToolData* /*finished*/) {
+    erasingSwitchedOff_ = true;
     if (np::PaintBetweenTwoPoints* eraser = hitBetween.get()) eraser->SetEnabled(false);
 }
 
@@ -50,13 +51,20 @@ void NailRemover::RemoverStep(float deltaTime) {
     movementVector = thisFramePosition - previousFramePosition;
 
     const np::PointerInput* pointer = np::PointerInput::Of(engine());
-    const bool held = pointer && pointer->GetMouseButton();
+    touch_.Update(gameObject(), pointer);
+    const bool held = touch_.held();
+    // The pad wipes only under its own touch: never while it flies in or away, nor for a
+    // finger that was already down when it arrived.
+    if (np::PaintBetweenTwoPoints* eraser = hitBetween.get()) {
+        const bool erase = held && !erasingSwitchedOff_;
+        if (eraser->enabled() != erase) eraser->SetEnabled(erase);
+    }
     // Only the press and release edges care whether the finger is on the interface.
     if (pointer && !np::UiSystem::IsPointerOverUiOf(engine())) {
-        if (pointer->GetMouseButtonDown()) {
+        if (touch_.pressedNow()) {
             Sounds::SoundManager::Play(removerHoldSoundEffect);
             if (auto* ui = UI::UiManager::InstanceIfAny()) ui->OnCameraFocus.Raise(true);
-        } else if (pointer->GetMouseButtonUp()) {
+        } else if (touch_.releasedNow()) {
             Sounds::SoundManager::Play(removerReleaseSoundEffect);
             if (auto* ui = UI::UiManager::InstanceIfAny()) ui->OnCameraFocus.Raise(false);
         }

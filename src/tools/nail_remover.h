@@ -7,6 +7,7 @@
 #include "platform/physics/physics_layers.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
+#include "tools/tool_touch.h"
 
 namespace np {
 class GameObject;
@@ -85,4 +86,7 @@ private:
     void ApplyDirectionShapes(const glm::vec3& movement, float factor);
     void StartRubbing();
     bool TouchesNail() const;
+
+    ToolTouch touch_;
+    bool erasingSwitchedOff_ = false;  // an activity completed: the pad never erases again
 };

@@ -16,10 +16,11 @@ namespace GameLoop {
 
 namespace {
 constexpr int kEraseBlendMode = 9;
-// About the pad's own footprint: riding 0.12 over a nail's crown it still reaches the sides of
-// the nail, which curve some 0.3 below it, at nearly full strength, so wiping along a nail takes
-// all of its polish; the soft rim keeps the edge of a wipe from looking cut.
-constexpr float kEraserRadius = 0.5f;
+// About the pad's own footprint: riding over the thumbs' crowns it still reaches the lowest
+// nails (the little fingers', 0.3 lower) and the sides of each nail, which curve some 0.3 below
+// its crown, at nearly full strength, so wiping along a nail takes all of its polish; the soft
+// rim keeps the edge of a wipe from looking cut.
+constexpr float kEraserRadius = 0.6f;
 constexpr float kEraserHardness = 0.7f;
 // Fast enough that the pad visibly squashes within a few frames, slow enough to read as soft.
 constexpr float kPadBlendSpeed = 6.0f;

@@ -1,6 +1,8 @@
 #include "tools/tool_templates.h"
 
 #include "interaction/interactable_entity.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "tools/filer.h"
@@ -9,6 +11,7 @@
 #include "tools/nail_polish_template.h"
 #include "tools/nail_remover_template.h"
 #include "tools/offset_tool.h"
+#include "tools/tool_alignment.h"
 #include "tools/tool_blob_shadow.h"
 
 namespace GameLoop {
@@ -46,6 +49,14 @@ void RegisterToolTemplates(np::TemplateLibrary& templates, const np::ModelLibrar
     templates.Register("Tool.NailFiler", [m](np::GameObject& root) {
         ToolBase(*m, "Tool.NailFiler", root, {0.0f, 0.2f, 0.0f});
         root.AddComponent<Filer>();
+        // The board turns to face the nail it is brought to: its box (the board, running back
+        // from its front end along -z) searches ahead, and a body that physics takes over only
+        // while it touches a nail, with no weight of its own.
+        root.AddComponent<np::BoxCollider>(glm::vec3(0.0f, 0.0f, -1.45f), glm::vec3(0.5f, 0.12f, 2.9f));
+        auto* body = root.AddComponent<np::Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetKinematic(true);
+        root.AddComponent<ToolAlignment>();
     });
     templates.Register("Tool.CuticlePusher",
                        [m](np::GameObject& root) { ToolBase(*m, "Tool.CuticlePusher", root, {0.0f, 0.3f, 0.0f}); });

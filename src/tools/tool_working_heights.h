@@ -16,15 +16,17 @@ inline constexpr float kDragSurfaceTop = 9.96f;
 inline constexpr float kToolArrivalHeight = 9.95f;
 
 // The rectangle a dragged tool is kept in: the nails with room for the tool to reach past the
-// outermost ones, and no further, so a tool can never be dragged off the hands' mat.
-inline constexpr float kClampXLeft = -1.9f;
-inline constexpr float kClampXRight = 4.5f;
+// outermost ones, and no further, so a tool can never be dragged off the hands' mat, nor, in
+// the closed-in hands view (about 80 pixels a unit across the 540 of the screen, x 1.3 in the
+// middle), half off the screen: its working point stays some 45 pixels inside either edge.
+inline constexpr float kClampXLeft = -1.5f;
+inline constexpr float kClampXRight = 4.1f;
 inline constexpr float kClampZDown = -11.6f;
 inline constexpr float kClampZUp = -8.6f;
 
-// The pad's centre (its paint tip) rides 0.12 above the nail tops it wipes: its underside,
-// 0.12 below the centre, then rests on them.
-inline constexpr float kRemoverTipHeight = 9.80f;
+// The pad's centre (its paint tip) rides 0.14 above the highest nail tops (the thumbs'): its
+// underside, 0.12 below the centre, then rests on them instead of sinking into the fingers.
+inline constexpr float kRemoverTipHeight = 9.90f;
 // The brush tip rides just over the highest crowns (the thumbs'): its sweep towards the nail
 // must start outside the nail to find it, and its paint reaches down the nails' curved sides.
 inline constexpr float kPolishTipHeight = 9.79f;

@@ -18,6 +18,8 @@
 #include "ui/fit_reference_frame.h"
 #include "ui/game_play_progress_bar.h"
 #include "ui/game_play_ui_panel.h"
+#include "ui/ghost_finger_hint.h"
+#include "ui/order_preview_panel.h"
 #include "ui/game_progress_bar_activity.h"
 #include "ui/hud_look.h"
 #include "ui/hud_pictures.h"
@@ -198,6 +200,45 @@ GamePlayProgressBar& BuildProgressBar(np::RectTransform& hud) {
     return *bar;
 }
 
+// --- Order card ----------------------------------------------------------------------------
+
+// Left of the progress bar: the requested polish as a bottle in its colour, named below it.
+void BuildOrderCard(np::RectTransform& hud, np::GameObject& owner) {
+    auto* order = owner.AddComponent<OrderPreviewPanel>();
+    np::RectTransform& root = Element(hud.transform(), "OrderPreview", {104.0f, 118.0f});
+    Pin(root, {0.0f, 1.0f}, {0.0f, 1.0f}, {10.0f, -18.0f});
+    np::Image& face = ShadowedPanel(root.transform(), "OrderPreview.Panel", {104.0f, 118.0f}, 30.0f, Look::kCream,
+                                    14.0f, {0.0f, -6.0f});
+    np::RectTransform& bottle = Element(face.rectTransform().transform(), "OrderPreview.Bottle", {44.0f, 60.0f});
+    Pin(bottle, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -10.0f});
+    order->bottle = &AddImage(bottle, HudPictures::BottleBody(), np::Color::White());
+    np::RectTransform& cap = Element(bottle.transform(), "OrderPreview.Cap", {44.0f, 60.0f});
+    cap.Stretch(0.0f);
+    AddImage(cap, HudPictures::BottleCapClosed(), np::Color::White());
+    np::RectTransform& name = Element(face.rectTransform().transform(), "OrderPreview.Name", {100.0f, 34.0f});
+    Pin(name, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f});
+    order->colourName = &Label(name, "OrderPreview.NameText", "", 22.0f, Look::kPlum);
+    order->panel = &root.gameObject();
+    root.gameObject().SetActive(false);
+}
+
+// --- Ghost finger --------------------------------------------------------------------------
+
+// A see-through fingertip over the hands that shows the drag; it takes no touches.
+void BuildGhostFinger(np::RectTransform& hud, np::GameObject& owner) {
+    auto* hint = owner.AddComponent<GhostFingerHint>();
+    np::RectTransform& finger = Element(hud.transform(), "GhostFinger", {54.0f, 84.0f});
+    finger.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    finger.SetPivot({0.5f, 0.2f});  // the pad of the finger is where it presses
+    SoftShadow(finger, 27.0f, 10.0f, {4.0f, -6.0f}, Look::kShadow);
+    AddRounded(finger, 27.0f, np::Color{1.0f, 1.0f, 1.0f, 0.72f});
+    np::RectTransform& nail = Element(finger.transform(), "GhostFinger.Nail", {30.0f, 30.0f});
+    Pin(nail, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -8.0f});
+    AddRounded(nail, 13.0f, np::Color{1.0f, 0.86f, 0.9f, 0.8f});
+    finger.gameObject().SetActive(false);
+    hint->finger = &finger;
+}
+
 // --- Palette -------------------------------------------------------------------------------
 
 void BuildPalette(np::RectTransform& hud, GamePlayUiPanel& panel) {
@@ -235,6 +276,8 @@ GamePlayUiPanel& BuildHudCanvas(np::Engine& engine, NailArt::ColorStoreData* col
     content.gameObject().AddComponent<np::CanvasGroup>();
 
     panel->gameProgressBar = &BuildProgressBar(content);
+    BuildOrderCard(content, panel->gameObject());
+    BuildGhostFinger(content, panel->gameObject());
     BuildPalette(content, *panel);
     BuildShapeList(content, *panel);
     BuildBrushLoadingSlider(content);

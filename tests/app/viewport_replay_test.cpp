@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 using AppTest::ReadFile;
 using AppTest::RunResult;
 
-// Play, wipe the old polish off every nail with the pad (pressed on the table and dragged:
-// the pad keeps its offset from the finger), paint the nails of the left hand and the thumbs,
+// Play, wipe the old polish off every nail with the pad, the thumbs last (pressed on the
+// table and dragged: the pad keeps its offset from the finger), paint the nails of the left hand and the thumbs,
 // finish, collect the reward and wait for the next customer. Shots are relative: into the
 // --screenshot folder when there is one, else the folder the game runs in.
 constexpr const char* kDragScript = R"(wait OnGameStarted 20
@@ -42,6 +42,10 @@ move 0.86 0.85 0.2
 move 0.64 0.85 0.6
 move 0.64 0.79 0.2
 move 0.86 0.79 0.6
+move 0.62 0.76 0.5
+move 0.38 0.76 0.6
+move 0.38 0.73 0.2
+move 0.62 0.73 0.6
 up
 wait OnActivityCompleted 10
 sleep 2

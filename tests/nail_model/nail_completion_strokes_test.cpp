@@ -206,8 +206,11 @@ TEST_P(NailCompletionStrokes, SweepOverTheNailsCompletesOnTheFirstFrameAboveTheT
 
     // The rest of the sweep covers the nails fully: progress goes past 1.
     EXPECT_GT(frames.back().progress, 1.0f);
-    EXPECT_GE(calculator->paintedPercentage, 99.9f) << "what is left after a full sweep is a few rim texels at most";
-    EXPECT_LE(calculator->paintedPercentage, 100.0f) << "nothing outside the nails counts";
+    // Fully covered is a little short of every counted texel, so the percentage passes 100.
+    const float everyCounted = 100.0f * static_cast<float>(counter->maskTexelCount()) / calculator->totalMeshLimit;
+    EXPECT_GE(calculator->paintedPercentage, everyCounted - 0.1f)
+        << "what is left after a full sweep is a few rim texels at most";
+    EXPECT_LE(calculator->paintedPercentage, everyCounted) << "nothing outside the counted surface counts";
     EXPECT_EQ(counter->count(), counter->CountFromScratch()) << "the running count agrees with a recount";
 
     const double reached = frames[first].time;

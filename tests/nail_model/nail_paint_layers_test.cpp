@@ -100,17 +100,26 @@ TEST_F(NailPaintLayersTest, NailsOfBothPaintLayersAreFoundPaintedAndMeasuredAsOn
             EXPECT_EQ(counter->rule().channel, 3);
             EXPECT_FLOAT_EQ(counter->rule().threshold, 0.5f);
             EXPECT_EQ(counter->rule().comparison, c.comparison);
-            // 100 percent is every texel of the ten nails, and nothing outside them counts.
+            // Only the surface a player sees and reaches counts: most of the ten nails, but not
+            // their steep sides and ends, and nothing outside them.
             const int nailTexels = np::MaskTexelCount(union_);
-            EXPECT_EQ(counter->maskTexelCount(), nailTexels);
             EXPECT_GT(nailTexels, 85000);
             EXPECT_LT(nailTexels, 95000);
+            const int counted = counter->maskTexelCount();
+            EXPECT_LT(counted, nailTexels);
+            EXPECT_GT(counted, nailTexels * 7 / 10);
+            const auto countedMask = np::MeshTexelMask(*counter->maskMesh(), 1024, 1024);
+            int outside = 0;
+            for (std::size_t i = 0; i < countedMask.size(); ++i) outside += countedMask[i] && !union_[i];
+            EXPECT_EQ(outside, 0);
             EXPECT_EQ(counter->count(), 0) << "nothing painted, nothing wiped yet";
 
             auto* calculator = layer->GetComponent<PaintCompletionCalculator>();
             ASSERT_NE(calculator, nullptr);
             EXPECT_EQ(calculator->paintCounter.get(), counter);
-            EXPECT_FLOAT_EQ(calculator->totalMeshLimit, static_cast<float>(nailTexels));
+            // A coat that looks whole completes: a little short of every counted texel.
+            EXPECT_LT(calculator->totalMeshLimit, static_cast<float>(counted));
+            EXPECT_GT(calculator->totalMeshLimit, 0.95f * static_cast<float>(counted));
             EXPECT_FLOAT_EQ(calculator->AutoCompletePercentage, 99.2f);
             EXPECT_FLOAT_EQ(calculator->activityFinishWait, 2.0f);
             EXPECT_EQ(calculator->dontInvokeFinishActivity, c.waitsForDoneButton);
@@ -263,7 +272,8 @@ TEST(NailPaintLayerSetUp, MissingLookOrMeshIsReportedAndTheRestOfTheLayerStillWo
     // Still old polish to wipe: opaque all over, none of it wiped yet.
     EXPECT_EQ(made.counter->count(), 0);
     EXPECT_EQ(made.texture->texture()->GetPixel(17, 900).a, 255);
-    EXPECT_FLOAT_EQ(made.calculator->totalMeshLimit, static_cast<float>(1024 * 1024)) << "the quad covers the atlas";
+    EXPECT_EQ(made.counter->maskTexelCount(), 1024 * 1024) << "the quad, facing up, covers the atlas";
+    EXPECT_LT(made.calculator->totalMeshLimit, static_cast<float>(1024 * 1024));
 
     np::GameObject& empty = engine.CreateObject("PaintableBase");
     const Prefabs::NailSet::NailPaintLayer none =

@@ -207,9 +207,18 @@ TEST_F(NailRemoverTest, CustomerReactsOnTheFirstRubbingFrameAndThenEveryFiveSeco
 }
 
 TEST_F(NailRemoverTest, AnyCompletedActivitySwitchesTheErasingOffUntilTheToolIsGone) {
-    ASSERT_TRUE(eraser->enabled());
+    Hold(true);
+    Frame();
+    ASSERT_TRUE(eraser->enabled()) << "the pad wipes under its own touch";
     hub->OnActivityCompleted.Raise(nullptr);
     EXPECT_FALSE(eraser->enabled());
+    Frame();
+    EXPECT_FALSE(eraser->enabled()) << "still held, but the treatment is over";
+    Hold(false);
+    Frame();
+    Hold(true);
+    Frame();
+    EXPECT_FALSE(eraser->enabled()) << "nor does a new touch wipe";
     eraser->SetEnabled(true);
     tool->SetActive(false);  // flown away
     hub->OnActivityCompleted.Raise(nullptr);

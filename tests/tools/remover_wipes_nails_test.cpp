@@ -6,6 +6,7 @@
 #include "game_flow/game_manager/gameplay_fixture.h"
 #include "game_core/vocabulary/tags_and_layers.h"
 #include "interaction/interactable_entity.h"
+#include "interaction/world_interaction_controller.h"
 #include "platform/paint/paint_between_two_points.h"
 #include "platform/paint/paint_receiver.h"
 #include "platform/paint/paint_texture.h"
@@ -41,7 +42,7 @@ TEST_F(RemoverWipesNailsTest, DraggingThePadAcrossTheNailsWipesTheRemovableLayer
     ASSERT_TRUE(pad->GetComponent<Interaction::InteractableEntity>()->IsInteractable()) << "the pad has arrived";
     auto* remover = pad->GetComponent<NailRemover>();
     ASSERT_NE(remover, nullptr);
-    ASSERT_TRUE(remover->hitBetween && remover->hitBetween->enabled());
+    ASSERT_TRUE(remover->hitBetween);
 
     np::Transform* layerTransform = gm()->nailSetPrefabSpawned->transform().Find("RemovableBase");
     ASSERT_NE(layerTransform, nullptr);
@@ -67,9 +68,12 @@ TEST_F(RemoverWipesNailsTest, DraggingThePadAcrossTheNailsWipesTheRemovableLayer
 
     ASSERT_GT(before, 0);
 
-    // The test moves the pad itself, with the finger held, as a drag would.
-    pad->GetComponent<Interaction::InteractableEntity>()->SetInteractable(false);
+    // The test moves the pad itself, with the finger held, as a drag would: the finger is the
+    // pad's own touch, but the controller no longer drags the pad with it.
+    Interaction::WorldInteractionController::Instance()->UpdateSpecificDragableEntity(nullptr);
     pointer->ReportPressed(true);
+    Step();
+    EXPECT_TRUE(remover->hitBetween->enabled()) << "the pad wipes under its own touch";
     const float y = ToolWorkingHeights::kRemoverTipHeight;
     bool rubbed = false;
     // Across the four fingers of one hand, then back over the thumb.

@@ -1,5 +1,11 @@
 // The authored tools: the shape targets and materials their components drive, and their tips.
+#include <string>
+
+#include "interaction/interactable_entity.h"
 #include "nail_model/authored_models_fixture.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "tools/tool_alignment.h"
 
 namespace {
 
@@ -78,6 +84,29 @@ TEST_F(AuthoredModelsTest, ClipperBladesSpanTheJawAndStandTheCutAcrossTheNail) {
         np::GameObject& other = Spawn(name);
         ASSERT_GT(other.transform().childCount(), 0) << name;
         EXPECT_NE(MeshOf(&other.transform().GetChild(0)->gameObject()), nullptr) << name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The emery board is the tool that turns to face the nail it is brought to: it carries the
+// alignment with the box, body and pickable entity the alignment works through; the tools
+// that must keep their heading do not.
+TEST_F(AuthoredModelsTest, OnlyTheFilerTurnsToFaceTheNailItIsBroughtTo) {
+    for (const char* name : {"Tool.NailFiler", "Tool.NailPolishRemover", "Tool.NailPolish", "Tool.NailCutter"}) {
+        SCOPED_TRACE(name);
+        np::GameObject& tool = Spawn(name);
+        const bool filer = std::string(name) == "Tool.NailFiler";
+        EXPECT_EQ(tool.GetComponent<ToolAlignment>() != nullptr, filer);
+        if (!filer) continue;
+        ASSERT_NE(tool.GetComponent<np::BoxCollider>(), nullptr);
+        const auto* body = tool.GetComponent<np::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isKinematic()) << "physics takes it over only while it touches a nail";
+        EXPECT_FALSE(body->useGravity());
+        EXPECT_NE(tool.GetComponent<Interaction::InteractableEntity>(), nullptr);
     }
 }
 

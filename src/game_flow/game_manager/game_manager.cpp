@@ -5,6 +5,7 @@
 #include "game_core/vocabulary/ab_testing_manager.h"
 #include "game_core/vocabulary/pref_keys.h"
 #include "game_core/vocabulary/stored_counts.h"
+#include "game_flow/game_manager/tool_flight_path.h"
 #include "interaction/interactable_entity.h"
 #include "interaction/world_interaction_controller.h"
 #include "nail_model/color_data_manager.h"
@@ -391,9 +392,13 @@ void GameManager::MakeToolComeInsideScreen() {
         if (auto* offset = tool->GetComponent<OffsetTool>()) target += offset->offsetValue;
     }
     np::Tweener& tweens = np::Tweener::Of(engine());
-    const np::TweenId id = tweens.Move(tool->transform(), target, 1.0f);
-    tweens.SetEase(id, np::Ease::OutCirc);
+    // Round the fingers, not across them (see ToolFlightPath).
+    const ToolFlightPath path{tool->transform().position(), target};
     np::Ref<np::GameObject> ref(tool);
+    const np::TweenId id = tweens.Value(0.0f, 1.0f, 1.0f, [ref, path](float t) {
+        if (ref) ref->transform().SetPosition(path.At(t));
+    }, tool);
+    tweens.SetEase(id, np::Ease::OutCirc);
     tweens.OnComplete(id, [this, ref] {
         if (ref) AfterToolInsideCameraBounds(ref.get());
     });

@@ -13,8 +13,8 @@
 
 namespace np {
 
-// The inner loop of the brush: one row of texels of one triangle, measured against the
-// stroke's capsule and blended. Used by PaintSurface; kept apart because it is the hot part.
+// The inner loop of the brush: the rows of texels of a step, measured against the stroke's
+// capsule and blended. Used by PaintSurface; kept apart because it is the hot part.
 
 // Distance-squared terms of a segment, prepared once per step.
 struct SegmentTerms {
@@ -84,6 +84,7 @@ struct BrushStepTerms {
     bool usesAlpha;
     float tint[4];
     std::uint32_t channels;  // ChannelWordMask
+    std::uint8_t channelBits;  // PaintChannelBits
     const std::uint8_t* pattern;
     int patternWidth;
     std::int64_t patternStepX;  // pattern columns per texel, 16.16 fixed point
@@ -102,12 +103,28 @@ struct BrushRowTotals {
     int deltas[PaintTexture::kMaxCounters] = {};
 };
 
-// Paints texels x0..x1 of row y of the writer's texture; `p` is the surface point (world
-// space) of texel x0's centre and `dx` the step to the next texel; `patternRow` the row of the
-// pattern texture to sample, or none.
-using BrushRowFn = void (*)(const BrushStepTerms&, PaintTexture::Writer&, int y, int x0, int x1, glm::vec3 p,
-                            const glm::vec3& dx, const std::uint8_t* patternRow, BrushRowTotals& totals);
-// The row painter of a blend mode (each mode has its own loop).
-BrushRowFn BrushRowFor(PaintBlendMode mode);
+// One row of texels of one triangle that a step paints: texels x0..x1 of row y; `p` is the
+// surface point (world space) of texel x0's centre and `dx` the step to the next texel;
+// `patternRow` the row of the pattern texture to sample, or none.
+struct BrushRowSpan {
+    int y = 0, x0 = 0, x1 = -1;
+    glm::vec3 p{0.0f};
+    glm::vec3 dx{0.0f};
+    const std::uint8_t* patternRow = nullptr;
+};
+
+// Paints every span of one step (they never share a texel), with the step's terms set up once.
+using BrushSpansFn = void (*)(const BrushStepTerms&, PaintTexture::Writer&, const BrushRowSpan* spans, int count,
+                              BrushRowTotals& totals);
+// The span painter of a blend mode (each mode has its own loop), on the path in use.
+BrushSpansFn BrushSpansFor(PaintBlendMode mode);
+
+// Which painters steps use. The fast ones (the default) pass by texels that cannot change and,
+// on processors with AVX2, use the wider vector units; the plain ones measure and blend every
+// texel under the brush with the baseline instruction set. Both paint the same texels; tests
+// compare them.
+enum class BrushPath { Plain, Fast };
+void UseBrushPath(BrushPath path);
+BrushPath CurrentBrushPath();
 
 }  // namespace np

@@ -37,40 +37,11 @@ int CeilClamp(float v, int lo, int hi) {
     return static_cast<float>(i) < v ? i + 1 : i;
 }
 
-struct Interval {
-    float lo = 1.0f, hi = 0.0f;
-    bool empty() const { return !(lo <= hi); }
-};
-
-// A ball met by the texel rows of one triangle: lines o + s d with the same step d, s counting
-// texels; on each line the ball is one interval of s.
-class RowSphere {
-public:
-    RowSphere(const glm::vec3& centre, const glm::vec3& d, float radius2) : centre_(centre), d_(d), r2_(radius2) {
-        dd_ = glm::dot(d, d);
-        invDd_ = dd_ > 0.0f ? 1.0f / dd_ : 0.0f;
-    }
-    Interval Span(const glm::vec3& o) const {
-        if (!(dd_ > 0.0f)) return {};
-        const glm::vec3 w = o - centre_;
-        const float b = glm::dot(w, d_);
-        const float disc = b * b - dd_ * (glm::dot(w, w) - r2_);
-        if (!(disc >= 0.0f)) return {};
-        const float root = std::sqrt(disc);
-        return {(-b - root) * invDd_, (-b + root) * invDd_};
-    }
-
-private:
-    glm::vec3 centre_;
-    glm::vec3 d_;
-    float r2_;
-    float dd_, invDd_;
-};
-
 }  // namespace
 
 void PaintSurface::Build(const Mesh& mesh, int width, int height) {
     triangles_.clear();
+    rowExtents_.clear();
     cellStart_.clear();
     cellTriangles_.clear();
     mesh_ = &mesh;
@@ -122,6 +93,13 @@ void PaintSurface::Build(const Mesh& mesh, int width, int height) {
             if (!Finite(tri.lo) || !Finite(tri.hi) || !Finite(tri.dPdx) || !Finite(tri.dPdy)) {
                 ++skipped;
                 continue;
+            }
+            tri.firstRow = static_cast<std::uint32_t>(rowExtents_.size());
+            UvTriangle::RowStepper edges(tri.uv, tri.uv.minY());
+            for (int y = tri.uv.minY(); y <= tri.uv.maxY(); ++y, edges.NextRow()) {
+                RowExtent row{0, -1};
+                if (!edges.Span(tri.uv.minX(), tri.uv.maxX(), row.first, row.last)) row = {0, -1};
+                rowExtents_.push_back(row);
             }
             triangles_.push_back(tri);
         }
@@ -256,22 +234,24 @@ PaintSurface::Result PaintSurface::Paint(const PaintStroke& stroke, const glm::m
     GatherCandidates(llo, lhi);
     if (candidates_.empty()) return result;
 
-    const BrushRowFn paintRow = BrushRowFor(brush.blend.mode);
-    if (!paintRow) return result;
+    const BrushSpansFn paintSpans = BrushSpansFor(brush.blend.mode);
+    if (!paintSpans) return result;
     // A pattern texture is sampled at the painted texel's texture coordinates.
     const Texture* pattern = brush.blend.texture.get();
     if (pattern && (pattern->width() <= 0 || pattern->height() <= 0)) pattern = nullptr;
     const BrushStepTerms k(stroke, pattern, width_);
 
     // A step that continues the previous piece from its end (as strokes do) needs no texel
-    // behind the joint, nor any within the full-strength core round it: there the previous
-    // piece is at least as near. Only the fresh part ahead is measured.
+    // behind the joint: there the previous piece is at least as near. Only the fresh part ahead
+    // is measured (round the joint, what the previous piece painted fully passes by at once as
+    // already showing the paint).
     const glm::vec3 joint = stroke.segment.from;
     const bool joined = stroke.previous && stroke.previous->to == joint;
     if (joined && k.segment.length2 <= 0.0f) return result;  // held still: nothing to add
-    const float coreRadius2 = k.falloff.hard2 * 0.999f;
 
     const glm::mat3 linear(localToWorld);
+    spans_.clear();
+    spans_.reserve(256);
     PaintTexture::Writer writer(target);
     BrushRowTotals counts;
     counts.counterCount = static_cast<int>(writer.counters().size());
@@ -318,12 +298,17 @@ PaintSurface::Result PaintSurface::Paint(const PaintStroke& stroke, const glm::m
         if (bx0 > bx1 || by0 > by1) continue;
         // Surface point of texel column 0's centre on row 0's centre line.
         const glm::vec3 origin = p0 + dx * (0.5f - tri.q0.x) + dy * (0.5f - tri.q0.y);
-        const float alongStep = glm::dot(dx, stroke.segment.to - joint);
-        const RowSphere jointCore(joint, dx, coreRadius2);
-        UvTriangle::RowStepper edges(tri.uv, by0);
-        for (int y = by0; y <= by1; ++y, edges.NextRow()) {
-            int first = 0, last = -1;
-            if (!edges.Span(bx0, bx1, first, last)) continue;
+        // How far along the step each texel lies, as a line through the row: texel x of row y is
+        // at alongY + x * alongStep, behind the joint where that is below zero.
+        const glm::vec3 ahead = stroke.segment.to - joint;
+        const float alongStep = glm::dot(dx, ahead);
+        const float alongRow = glm::dot(dy, ahead);
+        const float invAlongStep = alongStep != 0.0f ? 1.0f / alongStep : 0.0f;
+        float alongY = glm::dot(origin + dy * static_cast<float>(by0) - joint, ahead);
+        const RowExtent* rows = rowExtents_.data() + tri.firstRow - tri.uv.minY();
+        for (int y = by0; y <= by1; ++y, alongY += alongRow) {
+            int first = std::max(rows[y].first, bx0), last = std::min(rows[y].last, bx1);
+            if (first > last) continue;
             const std::uint8_t* patternRow = nullptr;
             if (pattern) {
                 const int py = static_cast<int>(static_cast<long long>(y) * pattern->height() / height_);
@@ -332,34 +317,21 @@ PaintSurface::Result PaintSurface::Paint(const PaintStroke& stroke, const glm::m
             const glm::vec3 rowOrigin = origin + dy * static_cast<float>(y);
             if (joined) {
                 // Behind the joint the previous piece is at least as near as this one.
-                const float along = glm::dot(rowOrigin - joint, stroke.segment.to - joint);
+                const float along = alongY;
                 if (alongStep > 0.0f) {
-                    first = std::max(first, FloorClamp(-along / alongStep - 1.0f, first, last + 1));
+                    first = std::max(first, FloorClamp(-along * invAlongStep - 1.0f, first, last + 1));
                 } else if (alongStep < 0.0f) {
-                    last = std::min(last, CeilClamp(-along / alongStep + 1.0f, first - 1, last));
+                    last = std::min(last, CeilClamp(-along * invAlongStep + 1.0f, first - 1, last));
                 } else if (along <= 0.0f) {
                     continue;
                 }
                 if (first > last) continue;
-                // Round the joint, the previous piece already gave full strength.
-                const Interval core = jointCore.Span(rowOrigin);
-                if (!core.empty()) {
-                    const float inset = 0.5f + 1e-4f * (std::abs(core.lo) + std::abs(core.hi));
-                    const int c0 = CeilClamp(core.lo + inset, first, last + 1);
-                    const int c1 = FloorClamp(core.hi - inset, first - 1, last);
-                    if (c0 <= c1) {
-                        if (first < c0) {
-                            paintRow(k, writer, y, first, c0 - 1, rowOrigin + dx * static_cast<float>(first), dx,
-                                     patternRow, counts);
-                        }
-                        first = c1 + 1;
-                        if (first > last) continue;
-                    }
-                }
             }
-            paintRow(k, writer, y, first, last, rowOrigin + dx * static_cast<float>(first), dx, patternRow, counts);
+            spans_.push_back({y, first, last, rowOrigin + dx * static_cast<float>(first), dx, patternRow});
         }
     }
+    // Every row gathered first, then painted in one go with the step's terms set up once.
+    paintSpans(k, writer, spans_.data(), static_cast<int>(spans_.size()), counts);
     for (int c = 0; c < counts.counterCount; ++c) writer.counters()[c]->Add(counts.deltas[c]);
     result.texelsUnderBrush = counts.under;
     result.texelsChanged = counts.changed;

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/math/geometry.h"
+#include "platform/paint/brush_row.h"
 #include "platform/paint/paint_stroke.h"
 #include "platform/paint/paint_texture.h"
 #include "platform/paint/uv_triangle.h"
@@ -57,12 +58,19 @@ private:
         glm::vec3 dPdx;    // surface step per texel to the right, mesh space
         glm::vec3 dPdy;    // surface step per texel downwards, mesh space
         glm::vec3 lo, hi;  // bounds in mesh space
+        std::uint32_t firstRow;  // its rows' texel extents in rowExtents_, from uv.minY()
+    };
+    // The texels of one row of a triangle, first..last (none when first > last): worked out
+    // once when the surface is built, so a step only clips them to the brush.
+    struct RowExtent {
+        std::int32_t first, last;
     };
 
     void BuildGrid();
     void GatherCandidates(const glm::vec3& lo, const glm::vec3& hi);
 
     std::vector<Triangle> triangles_;
+    std::vector<RowExtent> rowExtents_;
     Bounds bounds_;
     glm::vec3 gridLo_{0.0f};
     glm::vec3 gridInvCell_{0.0f};
@@ -71,6 +79,7 @@ private:
     std::vector<std::uint32_t> cellTriangles_;
     std::vector<std::uint32_t> stamps_;  // per triangle: the last query that gathered it
     std::vector<std::uint32_t> candidates_;
+    std::vector<BrushRowSpan> spans_;  // the rows of the step being painted
     std::uint32_t query_ = 0;
 
     const Mesh* mesh_ = nullptr;
