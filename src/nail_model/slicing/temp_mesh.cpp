@@ -97,9 +97,9 @@ float TempMesh::GetTriangleArea(int i) const {
     const glm::vec3& a0 = vertices[static_cast<std::size_t>(triangles[static_cast<std::size_t>(i)])];
     const glm::vec3& b0 = vertices[static_cast<std::size_t>(triangles[static_cast<std::size_t>(i + 1)])];
     const glm::vec3& c0 = vertices[static_cast<std::size_t>(triangles[static_cast<std::size_t>(i + 2)])];
-    const glm::vec3 a = c0 - a0;
-    const glm::vec3 b = b0 - a0;
-    return 0.5f * glm::length(a) * glm::length(b) * std::sin(AngleDegrees(b, a) * 0.017453292f);
+    // Half of |a| |b| sin(angle between them), taken as the length of their cross product: the
+    // same area without an arc cosine and a sine for every triangle of every cut.
+    return 0.5f * glm::length(glm::cross(c0 - a0, b0 - a0));
 }
 
 void TempMesh::AddAreaOfLastTriangle() { surfacearea += GetTriangleArea(static_cast<int>(triangles.size()) - 3); }
