@@ -21,7 +21,11 @@ namespace {
 std::atomic<long> heapAllocations{0};
 }  // namespace
 
-// Every heap allocation of the benchmark binary passes through here and is counted.
+// Every heap allocation of the benchmark binary passes through here and is counted. The
+// operators below pair malloc with free themselves, which the compiler cannot see.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     heapAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;

@@ -25,8 +25,12 @@ bool Intersections::BoundPlaneIntersect(const np::Bounds& bounds, const np::Plan
     const glm::vec3& n = plane.normal();
     const glm::vec3& e = bounds.extents;
     const float r = e.x * std::abs(n.x) + e.y * std::abs(n.y) + e.z * std::abs(n.z);
-    const float s = std::abs(glm::dot(n, bounds.center) + plane.distance());
-    return !(s > r);
+    const float centre = glm::dot(n, bounds.center);
+    const float s = std::abs(centre + plane.distance());
+    // A plane along a face of the box meets the face's vertices; rounding in the centre and
+    // extents must not make it miss them, so the test gives way by a few units in the last place.
+    const float slack = 4e-6f * (std::abs(centre) + r);
+    return !(s > r + slack);
 }
 
 bool Intersections::BoundPlaneIntersect(const std::vector<glm::vec3>& vertices, const np::Plane& plane) {
@@ -54,9 +58,18 @@ EdgePoint Intersections::Intersect(const np::Plane& plane, const glm::vec3& firs
     } else if (dist > length) {
         np::Log::Debug(OutsideLine());
     }
-    if (!std::isfinite(dist)) dist = 0.0f;
-    const float along = length > 0.0f ? glm::clamp(dist / length, 0.0f, 1.0f) : 0.0f;
-    return {edgeRay.GetPoint(dist), glm::mix(uv1, uv2, along)};
+    // The point itself is placed by the two ends' distances to the plane rather than by the
+    // ray's: the ray divides by how steeply the edge meets the plane and gives up on an edge
+    // lying nearly in it, so the two triangles on either side of such an edge, each walking
+    // from its own corner, would put the cut point at opposite ends and leave a gap in the cut
+    // outline. By distances the point is the same from either end and stays on the edge.
+    const float near = plane.GetDistanceToPoint(first);
+    const float far = plane.GetDistanceToPoint(second);
+    const float drop = near - far;
+    float along = drop != 0.0f ? near / drop : 0.0f;
+    if (!std::isfinite(along)) along = 0.0f;
+    along = glm::clamp(along, 0.0f, 1.0f);
+    return {first + (second - first) * along, glm::mix(uv1, uv2, along)};
 }
 
 bool Intersections::TrianglePlaneIntersect(const std::vector<glm::vec3>& vertices, const std::vector<glm::vec2>& uvs,
