@@ -111,7 +111,13 @@ void CheckOneCut(MeshCutting::MeshCutter& cutter, const np::Mesh& mesh, const So
         return;
     }
     if (status == MeshCutting::SliceStatus::Failed) {
-        if (!hasStrayVertex) Fault("a closed mesh failed: " + cutter.lastError());
+        // Refused only when no triangle crosses the plane: a vertex of no triangle beyond it,
+        // or separate pieces of the mesh on either side.
+        for (std::size_t i = 0; i + 2 < solid.triangles.size() && !hasStrayVertex; i += 3) {
+            int positive = 0;
+            for (std::size_t k = 0; k < 3; ++k) positive += plane.GetDistanceToPoint(solid.vertices[solid.triangles[i + k]]) >= 0.0f;
+            if (positive != 0 && positive != 3) Fault("a mesh with a triangle across the plane failed: " + cutter.lastError());
+        }
         if (cutter.lastError().find(mesh.name) == std::string::npos) Fault("the error does not name the mesh");
         return;
     }
