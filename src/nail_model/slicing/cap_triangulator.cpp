@@ -42,11 +42,10 @@ void CapTriangulator::Triangulate(const std::vector<glm::vec3>& pairs, const glm
     // loop holds was wound the wrong way by its mesh and is turned round to be an outer loop.
     for (int loop = 0; loop < loops; ++loop) {
         if (loopArea_[static_cast<std::size_t>(loop)] >= 0.0f) continue;
-        const glm::vec2 probe = flat_[static_cast<std::size_t>(loopStart_[static_cast<std::size_t>(loop)])];
         int holder = -1;
         for (int outer = 0; outer < loops; ++outer) {
             const float area = loopArea_[static_cast<std::size_t>(outer)];
-            if (area <= 0.0f || !LoopContains(outer, probe)) continue;
+            if (area <= 0.0f || !LoopContains(outer, Probe(loop, outer, tolerance))) continue;
             if (holder < 0 || area < loopArea_[static_cast<std::size_t>(holder)]) holder = outer;
         }
         if (holder >= 0) {
@@ -134,6 +133,36 @@ void CapTriangulator::JoinLoops(const std::vector<glm::vec3>& pairs, float toler
 }
 
 void CapTriangulator::TidyLoop(float tolerance) {
+    // An outline that comes back through one of its own points (a plane through a vertex
+    // where two parts of the face meet) is split there into loops of their own: clipping ears
+    // across such a pinch would lay a triangle over the gap between the two parts.
+    raw_.swap(tidy_);
+    work_.clear();
+    for (const glm::vec3& p : raw_) {
+        std::size_t again = work_.size();
+        for (std::size_t j = 0; j < work_.size(); ++j) {
+            if (glm::length(work_[j] - p) <= tolerance) {
+                again = j;
+                break;
+            }
+        }
+        if (again == work_.size()) {
+            work_.push_back(p);
+            continue;
+        }
+        piece_.assign(work_.begin() + static_cast<std::ptrdiff_t>(again), work_.end());
+        work_.resize(again + 1);
+        AppendLoop(piece_, tolerance);
+    }
+    AppendLoop(work_, tolerance);
+}
+
+void CapTriangulator::AppendLoop(const std::vector<glm::vec3>& loop, float tolerance) {
+    tidy_.assign(loop.begin(), loop.end());
+    AppendTidied(tolerance);
+}
+
+void CapTriangulator::AppendTidied(float tolerance) {
     tidyFlat_.clear();
     for (const glm::vec3& p : tidy_) tidyFlat_.emplace_back(glm::dot(p, axisU_), glm::dot(p, axisW_));
     // Points that repeat their neighbour, or lie on the line between their neighbours, add no
@@ -181,6 +210,31 @@ float CapTriangulator::MaxX(int loop) const {
         most = std::max(most, flat_[static_cast<std::size_t>(k)].x);
     }
     return most;
+}
+
+glm::vec2 CapTriangulator::Probe(int hole, int outer, float tolerance) const {
+    // A hole may touch its outer loop at a corner (a plane through a vertex of a ring): a
+    // corner on the outline says nothing about inside or out, so the first corner clear of it
+    // is asked, or the hole's middle when every corner touches.
+    const int begin = loopStart_[static_cast<std::size_t>(hole)];
+    const int end = loopStart_[static_cast<std::size_t>(hole + 1)];
+    const int outerBegin = loopStart_[static_cast<std::size_t>(outer)];
+    const int outerEnd = loopStart_[static_cast<std::size_t>(outer + 1)];
+    glm::vec2 middle(0.0f);
+    for (int k = begin; k < end; ++k) {
+        const glm::vec2& p = flat_[static_cast<std::size_t>(k)];
+        middle += p;
+        bool clear = true;
+        for (int e = outerBegin; e < outerEnd && clear; ++e) {
+            const glm::vec2& a = flat_[static_cast<std::size_t>(e)];
+            const glm::vec2& b = flat_[static_cast<std::size_t>(e + 1 < outerEnd ? e + 1 : outerBegin)];
+            const glm::vec2 ab = b - a;
+            const float t = glm::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-30f), 0.0f, 1.0f);
+            clear = glm::length(p - (a + t * ab)) > tolerance;
+        }
+        if (clear) return p;
+    }
+    return middle / static_cast<float>(std::max(end - begin, 1));
 }
 
 bool CapTriangulator::LoopContains(int loop, const glm::vec2& point) const {

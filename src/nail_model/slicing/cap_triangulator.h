@@ -32,9 +32,13 @@ private:
     // Lays the loop gathered in tidy_ flat, drops its repeated and straight-line points and
     // keeps it when a face is left.
     void TidyLoop(float tolerance);
+    void AppendLoop(const std::vector<glm::vec3>& loop, float tolerance);
+    void AppendTidied(float tolerance);
     float SignedArea(int loop) const;
     float MaxX(int loop) const;
     bool LoopContains(int loop, const glm::vec2& point) const;
+    // A point of the hole to test against the outer loop: one not on the outer loop's edges.
+    glm::vec2 Probe(int hole, int outer, float tolerance) const;
     void BridgeHole(int hole);
     // Whether the segment ab crosses no edge of the outline or of a hole still to be bridged.
     bool SegmentIsClear(const glm::vec2& a, const glm::vec2& b) const;
@@ -52,6 +56,9 @@ private:
     std::vector<char> used_;     // per segment: already joined into a loop
     std::vector<glm::vec3> tidy_;
     std::vector<glm::vec2> tidyFlat_;
+    std::vector<glm::vec3> raw_;
+    std::vector<glm::vec3> work_;
+    std::vector<glm::vec3> piece_;
     // The outline being clipped: indices into points_, holes spliced in through bridges.
     std::vector<int> outline_;
     std::vector<int> spliced_;
