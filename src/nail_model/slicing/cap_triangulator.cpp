@@ -323,6 +323,7 @@ void CapTriangulator::ClipEars() {
         bool chosenIsEar = false;
         std::size_t fallback = m;
         float fallbackTurn = 0.0f;
+        std::size_t weak = m;
         for (std::size_t step = 0; step < m; ++step) {
             const std::size_t pos = (from + step) % m;
             const int a = outline_[(pos + m - 1) % m];
@@ -342,18 +343,36 @@ void CapTriangulator::ClipEars() {
                 fallback = pos;
             }
             bool empty = true;
+            bool touches = false;
             for (std::size_t k = 0; k < m && empty; ++k) {
                 const int q = outline_[k];
                 if (q == a || q == b || q == c) continue;
                 const glm::vec2& p = at(q);
-                if (p == pa || p == pb || p == pc) continue;
+                if (p == pa || p == pb || p == pc) {
+                    touches = true;
+                    continue;
+                }
                 empty = !(Cross(pb - pa, p - pa) >= 0.0f && Cross(pc - pb, p - pb) >= 0.0f && Cross(pa - pc, p - pc) >= 0.0f);
             }
-            if (empty) {
+            // The new edge a-c must stay inside: no edge of the outline crosses it.
+            for (std::size_t k = 0; k < m && empty; ++k) {
+                const int q1 = outline_[k];
+                const int q2 = outline_[(k + 1) % m];
+                if (q1 == a || q1 == c || q2 == a || q2 == c) continue;
+                empty = !SegmentsCross(pa, pc, at(q1), at(q2));
+            }
+            if (empty && !touches) {
                 chosen = pos;
                 chosenIsEar = true;
                 break;
             }
+            // A corner shared with another part of the outline (where a hole or a second loop
+            // touches) can look like an ear from either side: taken only when nothing better is left.
+            if (empty && weak == m) weak = pos;
+        }
+        if (chosen == m && weak != m) {
+            chosen = weak;
+            chosenIsEar = true;
         }
         if (chosen == m) {
             // Rounding left no clean ear: the sharpest convex corner goes, so the clipping ends.
