@@ -113,7 +113,9 @@ TEST(ReleasedPaintPixelsTest, PaintersAndReadersLeaveAReleasedTextureAloneAndCou
         c.run();
         EXPECT_FALSE(paint->texture()->hasPixels());
         EXPECT_EQ(counter->count(), painted) << "the count stays what it was when the paint was final";
-        if (c.logged) EXPECT_TRUE(log.Contains(np::LogLevel::Error, c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(np::LogLevel::Error, c.logged));
+        }
     }
 }
 
