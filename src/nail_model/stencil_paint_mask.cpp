@@ -43,9 +43,11 @@ bool StencilPaintMask::Apply(const std::shared_ptr<np::PaintTexture>& nailPaint,
     Release();
     auto* receiver = gameObject().GetComponent<np::PaintReceiver>();
     const std::shared_ptr<np::Mesh> mesh = receiver ? receiver->mesh() : nullptr;
-    if (!receiver || !mesh || !nailPaint) {
+    if (!receiver || !mesh || !nailPaint || !nailPaint->texture()->hasPixels()) {
         np::Log::Error("stencil \"" + gameObject().name() + "\": " +
                        (!nailPaint ? std::string("the nails have no paint texture")
+                        : !nailPaint->texture()->hasPixels()
+                            ? std::string("the nails' paint is finished and kept only for drawing")
                                    : std::string("the open area has no paint receiver with a mesh")) +
                        "; this stencil masks nothing and cannot be completed by painting");
         return false;

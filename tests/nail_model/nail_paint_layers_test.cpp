@@ -8,6 +8,7 @@
 #include "game_core/records/tool_data.h"
 #include "game_core/vocabulary/tags_and_layers.h"
 #include "nail_model/authored_models_fixture.h"
+#include "nail_model/finished_nail_paint.h"
 #include "nail_model/nail_layer_paint_gate.h"
 #include "nail_model/nail_paint_layer.h"
 #include "nail_model/nail_set.h"
@@ -281,6 +282,59 @@ TEST(NailPaintLayerSetUp, MissingLookOrMeshIsReportedAndTheRestOfTheLayerStillWo
     EXPECT_EQ(none.calculator, nullptr);
     EXPECT_TRUE(log.Contains(np::LogLevel::Error, "\"PaintableBase\" has no nails to paint"));
     engine.Shutdown();
+}
+
+// A customer walking away after her treatments: her nails take no more paint, the layer that
+// is no longer shown lets its pixels go at once, the shown one once the renderer has them.
+TEST_F(NailPaintLayersTest, AFinishedSetStopsTakingPaintAndKeepsItsAtlasesOnlyForDrawing) {
+    np::GameObject& set = Spawn("NailSet.Square");
+    np::GameObject* polish = At(set, "PaintableBase");
+    np::GameObject* oldPolish = At(set, "RemovableBase");
+    ASSERT_TRUE(polish && oldPolish);
+    polish->SetActive(true);
+    oldPolish->SetActive(false);  // wiped and switched off
+    auto* nail = At(set, "PaintableBase/Nail3");
+    ASSERT_NE(nail, nullptr);
+    auto* receiver = nail->GetComponent<np::PaintReceiver>();
+    ASSERT_NE(receiver, nullptr);
+    glm::vec3 lo, hi;
+    ASSERT_TRUE(receiver->WorldBounds(lo, hi));
+    np::PaintStroke stroke;
+    stroke.segment = {(lo + hi) * 0.5f, (lo + hi) * 0.5f};
+    stroke.brush.radius = glm::length(hi - lo);
+    stroke.brush.color = {1, 0, 0, 1};
+    stroke.brush.hardness = 1.0f;
+    ASSERT_GT(receiver->Paint(stroke).texelsChanged, 0);
+    const std::shared_ptr<np::Texture> shown = receiver->paintTexture()->texture();
+    const std::shared_ptr<np::Texture> hidden =
+        At(set, "RemovableBase/Nail3")->GetComponent<np::PaintReceiver>()->paintTexture()->texture();
+    auto* counter = polish->GetComponent<np::ChannelCounter>();
+    ASSERT_NE(counter, nullptr);
+    const int painted = counter->count();
+    ASSERT_GT(painted, 0);
+    const np::Rgba8 paintedTexel = [&] {
+        for (int y = 0; y < shown->height(); ++y)
+            for (int x = 0; x < shown->width(); ++x)
+                if (shown->GetPixel(x, y).a == 255) return shown->GetPixel(x, y);
+        return np::Rgba8{};
+    }();
+    EXPECT_EQ(paintedTexel, (np::Rgba8{255, 0, 0, 255}));
+
+    Prefabs::NailSet::KeepNailPaintOnlyForDrawing(set);
+    for (auto* r : set.GetComponentsInChildren<np::PaintReceiver>(true)) EXPECT_FALSE(r->enabled()) << r->name();
+    for (auto* c : set.GetComponentsInChildren<PaintCompletionCalculator>(true)) EXPECT_FALSE(c->enabled());
+    EXPECT_FALSE(hidden->hasPixels()) << "the switched-off old polish is not drawn again";
+    EXPECT_TRUE(shown->hasPixels()) << "the shown polish waits for the renderer";
+    EXPECT_TRUE(shown->pixelsReleaseWanted());
+    engine->Frame(1.0 / 60.0);
+    EXPECT_FALSE(receiver->enabled()) << "the layer's gate does not switch its nails back on";
+
+    shown->NoteGpuCopyCurrent();  // what the renderer does once its copy is current
+    EXPECT_FALSE(shown->hasPixels());
+    receiver->SetEnabled(true);
+    EXPECT_EQ(receiver->Paint(stroke).texelsChanged, 0) << "nothing paints into pixels that are gone";
+    EXPECT_EQ(counter->count(), painted);
+    Prefabs::NailSet::KeepNailPaintOnlyForDrawing(set);  // again: nothing more happens
 }
 
 }  // namespace

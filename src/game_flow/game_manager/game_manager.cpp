@@ -10,6 +10,7 @@
 #include "interaction/world_interaction_controller.h"
 #include "nail_model/color_data_manager.h"
 #include "nail_model/color_store_data.h"
+#include "nail_model/finished_nail_paint.h"
 #include "nail_model/nail_art_state_manager.h"
 #include "nail_model/nail_set.h"
 #include "nail_model/nail_spawn_point.h"
@@ -124,6 +125,8 @@ void GameManager::LoadDataFromGameAsset() {
 
 void GameManager::ReleaseLevelObjects() {
     np::Engine& e = engine();
+    // Her nails stay painted as she leaves, but only the renderer's copy of the paint is kept.
+    if (nailSetPrefabSpawned) Prefabs::NailSet::KeepNailPaintOnlyForDrawing(*nailSetPrefabSpawned);
     // The leaving customer is still walking away, so it goes last.
     if (customerToolRequest) e.Destroy(customerToolRequest.get(), 1.0);
     if (previousTool && previousTool != customerToolRequest) e.Destroy(previousTool.get(), 1.0);
@@ -450,6 +453,9 @@ void GameManager::AssignColorIfNailPolish() {
 
 void GameManager::GameComplete() {
     _isCameraFocused = false;
+    // Her nails are finished: from the next drawn frame on, their paint is held only for
+    // drawing, so that it is gone from memory before the next customer's set is built.
+    if (nailSetPrefabSpawned) Prefabs::NailSet::KeepNailPaintOnlyForDrawing(*nailSetPrefabSpawned);
     engine().scheduler().Call(levelCompleteUIDelay, [this] { ShowCompleteUI(); }, this, "ShowCompleteUI");
 }
 

@@ -12,11 +12,12 @@ int FillTexture(PaintTexture& target, const PaintFill& fill) {
     const int w = target.width();
     const int h = target.height();
     const Texture* pattern = fill.blend.texture.get();
-    if (pattern && (pattern->width() <= 0 || pattern->height() <= 0)) pattern = nullptr;
+    if (pattern && (pattern->width() <= 0 || pattern->height() <= 0 || !pattern->hasPixels())) pattern = nullptr;
     const bool usesAlpha = PaintBlendUsesPaintAlpha(fill.blend.mode);
     const float opacity = std::clamp(fill.opacity, 0.0f, 1.0f);
     const float tint[4] = {fill.color.r, fill.color.g, fill.color.b, fill.color.a};
     PaintTexture::Writer writer(target);
+    if (!writer.writable()) return 0;
     for (int y = 0; y < h; ++y) {
         const int py = pattern ? static_cast<int>(static_cast<long long>(y) * pattern->height() / h) : 0;
         for (int x = 0; x < w; ++x) {

@@ -217,6 +217,7 @@ PaintSurface::Result PaintSurface::Paint(const PaintStroke& stroke, const glm::m
     if (!(r > 0.0f) || !std::isfinite(r * r) || !(brush.opacity > 0.0f)) return result;
     if (!Finite(stroke.segment.from) || !Finite(stroke.segment.to)) return result;
     if (target.width() != width_ || target.height() != height_ || triangles_.empty()) return result;
+    if (!target.texture()->hasPixels()) return result;
 
     // The capsule's box, carried into mesh space, picks the candidate triangles.
     const glm::mat4 toLocal = glm::inverse(localToWorld);
@@ -238,7 +239,7 @@ PaintSurface::Result PaintSurface::Paint(const PaintStroke& stroke, const glm::m
     if (!paintSpans) return result;
     // A pattern texture is sampled at the painted texel's texture coordinates.
     const Texture* pattern = brush.blend.texture.get();
-    if (pattern && (pattern->width() <= 0 || pattern->height() <= 0)) pattern = nullptr;
+    if (pattern && (pattern->width() <= 0 || pattern->height() <= 0 || !pattern->hasPixels())) pattern = nullptr;
     const BrushStepTerms k(stroke, pattern, width_);
 
     // A step that continues the previous piece from its end (as strokes do) needs no texel

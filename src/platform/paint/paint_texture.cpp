@@ -50,6 +50,8 @@ void PaintTexture::SyncCounters() const {
 }
 
 void PaintTexture::RecountAll() const {
+    // Without pixels the counts stay what they were when the picture was final.
+    if (!texture_->hasPixels()) return;
     for (const auto& counter : counters_) counter->Recount(*texture_);
     NoteOwnChange();
 }
@@ -65,6 +67,12 @@ void PaintTexture::CopyFrom(const Texture& picture) {
     if (picture.width() <= 0 || picture.height() <= 0) {
         Log::Error("PaintTexture \"" + name() + "\": cannot copy the empty picture \"" + picture.name() +
                    "\"; texture left as it was");
+        return;
+    }
+    if (!texture_->hasPixels() || !picture.hasPixels()) {
+        Log::Error("PaintTexture \"" + name() + "\": cannot copy \"" + picture.name() + "\", " +
+                   (texture_->hasPixels() ? "whose" : "this texture's") +
+                   " pixels are kept only for drawing; texture left as it was");
         return;
     }
     const std::vector<std::uint8_t>& src = picture.pixels();
@@ -84,7 +92,7 @@ void PaintTexture::CopyFrom(const Texture& picture) {
 PaintTexture::Writer::Writer(PaintTexture& target)
     : target_(&target),
       pixels_(target.texture_->mutablePixels()),
-      width_(target.width()),
+      width_(pixels_ ? target.width() : 0),
       minX_(std::numeric_limits<int>::max()),
       minY_(std::numeric_limits<int>::max()) {
     target.SyncCounters();

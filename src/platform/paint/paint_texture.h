@@ -45,12 +45,14 @@ public:
     void SyncCounters() const;
 
     // --- Whole-texture writes ---------------------------------------------------------------
+    // Both do nothing once the pixels are released (the copy says so in the log).
     void Clear(Rgba8 value);
     // Copies a picture, scaled by nearest texel when the sizes differ (a worn-polish picture
     // laid on a layer's paint texture).
     void CopyFrom(const Texture& picture);
 
-    // Changes texels one by one. Counters and the dirty rectangle are brought up to date as
+    // Changes texels one by one. A texture whose pixels were released gives a writer of width
+    // 0 and no rows: painters check writable() first and paint nothing. Counters and the dirty rectangle are brought up to date as
     // texels change and when the writer finishes (at the latest when it goes out of scope).
     class Writer {
     public:
@@ -60,6 +62,7 @@ public:
         Writer& operator=(const Writer&) = delete;
 
         int width() const { return width_; }
+        bool writable() const { return pixels_ != nullptr; }
         // The texels of row y; brush loops that write through it report with NoteChanged and
         // keep the counters with TexelCounter::Probe / Add.
         std::uint8_t* row(int y) {

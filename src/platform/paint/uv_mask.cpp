@@ -39,8 +39,9 @@ std::vector<std::uint8_t> MeshTexelMask(const Mesh& mesh, int width, int height)
 std::vector<std::uint8_t> TextureTexelMask(const Texture& picture, int width, int height, float threshold) {
     std::vector<std::uint8_t> mask(
         static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), 0);
-    if (picture.width() <= 0 || picture.height() <= 0) {
-        Log::Error("Paint mask: mask picture \"" + picture.name() + "\" is empty; mask left empty");
+    if (picture.width() <= 0 || picture.height() <= 0 || !picture.hasPixels()) {
+        Log::Error("Paint mask: mask picture \"" + picture.name() + "\" is " +
+                   (picture.hasPixels() ? "empty" : "kept only for drawing") + "; mask left empty");
         return mask;
     }
     const float scaled = threshold * 255.0f;

@@ -45,11 +45,13 @@ void TexelRect::Include(const TexelRect& other) {
 }
 
 void Texture::MarkChanged() {
+    if (released_) return;
     dirty_ = {0, 0, width_, height_};
     ++revision_;
 }
 
 void Texture::MarkChanged(const TexelRect& changed) {
+    if (released_) return;
     const int x0 = std::max(changed.x, 0);
     const int y0 = std::max(changed.y, 0);
     const int x1 = std::min(changed.x + changed.width, width_);
@@ -60,7 +62,7 @@ void Texture::MarkChanged(const TexelRect& changed) {
 }
 
 void Texture::SetPixel(int x, int y, Rgba8 value) {
-    if (!Contains(x, y)) return;
+    if (released_ || !Contains(x, y)) return;
     dirty_.Include({x, y, 1, 1});
     std::uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = value.r;
@@ -71,13 +73,14 @@ void Texture::SetPixel(int x, int y, Rgba8 value) {
 }
 
 Rgba8 Texture::GetPixel(int x, int y) const {
-    if (!Contains(x, y)) return {};
+    if (released_ || !Contains(x, y)) return {};
     const std::uint8_t* p =
         &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture::Fill(Rgba8 value) {
+    if (released_) return;
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = value.r;
         pixels_[i + 1] = value.g;
@@ -86,6 +89,17 @@ void Texture::Fill(Rgba8 value) {
     }
     dirty_ = {0, 0, width_, height_};
     ++revision_;
+}
+
+void Texture::NoteGpuCopyCurrent() const {
+    if (releaseWanted_) ReleasePixels();
+}
+
+void Texture::ReleasePixels() const {
+    if (released_) return;
+    released_ = true;
+    dirty_ = {};
+    std::vector<std::uint8_t>().swap(pixels_);
 }
 
 nlohmann::json ToTraceJson(const Texture& texture) { return texture.name(); }

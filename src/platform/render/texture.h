@@ -59,15 +59,34 @@ public:
 
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     // Writes outside the texture are ignored and reads outside it give a clear texel, so
-    // brushes may overhang the edge without checks of their own.
+    // brushes may overhang the edge without checks of their own. Once the CPU pixels are
+    // released (below), every write is ignored and every read gives a clear texel.
     void SetPixel(int x, int y, Rgba8 value);
     Rgba8 GetPixel(int x, int y) const;
     void Fill(Rgba8 value);
 
-    // width * height * 4 bytes.
+    // width * height * 4 bytes; empty once released.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // For bulk writers; call MarkChanged() (whole picture) or MarkChanged(rect) when done.
-    std::uint8_t* mutablePixels() { return pixels_.data(); }
+    // Null once the pixels are released.
+    std::uint8_t* mutablePixels() { return hasPixels() ? pixels_.data() : nullptr; }
+
+    // --- Keeping only the GPU copy ------------------------------------------------------------
+    // A picture that will not change again (the finished nails of a customer walking away)
+    // need not keep its CPU copy: asked to, it lets the pixels go as soon as the renderer's
+    // copy is current, so it still draws exactly as it was. Until then it works as before; a
+    // picture no renderer ever draws keeps its pixels. Afterwards the size stays, writes and
+    // MarkChanged are ignored, and reads see a clear texture: every CPU reader and writer
+    // checks hasPixels().
+    void ReleasePixelsOnceDrawn() { releaseWanted_ = true; }
+    bool pixelsReleaseWanted() const { return releaseWanted_; }
+    bool hasPixels() const { return !released_; }
+    // Called by the renderer once its copy holds the latest revision. Like the dirty
+    // rectangle, the CPU copy is then only the GPU copy's source, so a const texture lets it go.
+    void NoteGpuCopyCurrent() const;
+    // Lets the CPU pixels go now, for a picture that is final and not being drawn: whatever
+    // copy a renderer made is what it shows from then on.
+    void ReleasePixels() const;
     void MarkChanged();
     void MarkChanged(const TexelRect& changed);
     std::uint64_t revision() const { return revision_; }
@@ -93,9 +112,11 @@ private:
     std::string name_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
     std::uint64_t revision_ = 0;
     mutable TexelRect dirty_;
+    bool releaseWanted_ = false;
+    mutable bool released_ = false;
 };
 
 // Traces and logs name a texture by its name.

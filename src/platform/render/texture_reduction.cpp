@@ -11,7 +11,7 @@ void ReduceTexels(const Texture& texture, int factor, TexelRect rect, ReducedTex
     const int width = texture.width(), height = texture.height();
     const int x0 = std::clamp(rect.x, 0, width), y0 = std::clamp(rect.y, 0, height);
     const int x1 = std::clamp(rect.x + rect.width, 0, width), y1 = std::clamp(rect.y + rect.height, 0, height);
-    if (x1 <= x0 || y1 <= y0) {
+    if (x1 <= x0 || y1 <= y0 || !texture.hasPixels()) {
         out.rect = {};
         out.pixels.clear();
         return;

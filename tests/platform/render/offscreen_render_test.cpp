@@ -174,6 +174,31 @@ TEST_F(RendererTest, AReducedTextureGoesUpSmallerAndLooksTheSame) {
         << "clean " << Describe(At(*picture, clean.x, clean.y));
 }
 
+TEST_F(RendererTest, APictureKeptOnlyForDrawingLetsItsPixelsGoOnceUploadedAndDrawsTheSame) {
+    const auto texture = WhiteTexturedCard(np::Texture::Wrap::Clamp, 2);
+    Render();
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) texture->SetPixel(x, y, {0, 0, 255, 255});
+    }
+    texture->ReleasePixelsOnceDrawn();
+    EXPECT_TRUE(texture->hasPixels()) << "the painted quarter has not gone up yet";
+    auto picture = Render();
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_TRUE(texture->pixels().empty());
+    EXPECT_TRUE(Near(At(*picture, 100, 900), Lit({0, 0, 1, 1}))) << "top left " << Describe(At(*picture, 100, 900));
+    EXPECT_TRUE(Near(At(*picture, 440, 900), Lit(np::Color::White())))
+        << "top right " << Describe(At(*picture, 440, 900));
+
+    // Later writes cannot reach the picture any more: it stays as it was drawn.
+    texture->SetPixel(40, 5, {0, 255, 0, 255});
+    texture->MarkChanged();
+    picture = Render();
+    EXPECT_EQ(renderer().stats().textureUploads, 0);
+    EXPECT_TRUE(Near(At(*picture, 100, 900), Lit({0, 0, 1, 1}))) << "top left " << Describe(At(*picture, 100, 900));
+    EXPECT_TRUE(Near(At(*picture, 440, 900), Lit(np::Color::White())))
+        << "top right " << Describe(At(*picture, 440, 900));
+}
+
 TEST_F(RendererTest, RenderScaleDrawsTheSceneSmallerAndTheInterfaceSharp) {
     FlatLight();
     np::Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0}, kBlue);

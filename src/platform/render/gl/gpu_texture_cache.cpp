@@ -30,6 +30,16 @@ GLuint GpuTextureCache::Prepare(const std::shared_ptr<const Texture>& texture, U
     const int reduction = std::clamp(texture->gpuReduction, 1, 4);
     const int width = ReducedSide(texture->width(), reduction), height = ReducedSide(texture->height(), reduction);
     const bool resized = entry.width != width || entry.height != height || entry.reduction != reduction;
+    if (!texture->hasPixels()) {
+        // Only the GPU copy is left: it is drawn as it is, and a copy this cache never made
+        // cannot be made any more.
+        if (entry.id == 0 || stale || resized) {
+            if (entry.id != 0) glDeleteTextures(1, &entry.id);
+            entries_.erase(texture.get());
+            return 0;
+        }
+        return entry.id;
+    }
     if (entry.id == 0) glGenTextures(1, &entry.id);
     glBindTexture(GL_TEXTURE_2D, entry.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -54,6 +64,7 @@ GLuint GpuTextureCache::Prepare(const std::shared_ptr<const Texture>& texture, U
         entry.wrap = static_cast<int>(texture->wrap);
         entry.mipmaps = texture->mipmaps;
         texture->ClearDirtyRect();
+        texture->NoteGpuCopyCurrent();
         ++stats.textureUploads;
         stats.texelsUploaded += static_cast<std::int64_t>(entry.width) * entry.height;
         return entry.id;
@@ -92,6 +103,7 @@ GLuint GpuTextureCache::Prepare(const std::shared_ptr<const Texture>& texture, U
         ++stats.textureUploads;
         stats.texelsUploaded += static_cast<std::int64_t>(r.width) * r.height;
     }
+    texture->NoteGpuCopyCurrent();
     return entry.id;
 }
 
