@@ -158,9 +158,11 @@ void NailPolish::ActivateBristlesBlendShapeWhenOverPaintableObject(float deltaTi
     bool overNail = false;
     np::PhysicsWorld* world = np::PhysicsWorld::Find(engine());
     if (world && PaintTip) {
+        // The sweep starts a little behind the tip: the bristles ride just over the highest
+        // crowns and dip onto them, and a sweep that begins inside a nail cannot see it.
         const np::Transform& tip = PaintTip->transform();
-        overNail = world->SphereCast(tip.position(), kTipSweepRadius, tip.forward(), hit, kTipSweepLength,
-                                     PaintableMeshesLayerMask);
+        overNail = world->SphereCast(tip.position() - tip.forward() * kTipSweepLeadIn, kTipSweepRadius, tip.forward(),
+                                     hit, kTipSweepLeadIn + kTipSweepLength, PaintableMeshesLayerMask);
     }
     const bool onNail = overNail && IsHeld();
     // Loading on the nail paints nothing yet and leaves the bristles as they are.

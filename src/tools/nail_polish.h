@@ -32,6 +32,7 @@ public:
     static constexpr int kColorMaterialIndex = 2;
     static constexpr float kTipSweepRadius = 0.1f;
     static constexpr float kTipSweepLength = 10.0f;
+    static constexpr float kTipSweepLeadIn = 0.3f;  // how far behind the tip the sweep starts
     static constexpr float kReactionInterval = 5.0f;
 
     const np::Texture* nailPolishColor = nullptr;

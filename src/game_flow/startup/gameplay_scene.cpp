@@ -188,8 +188,6 @@ void BuildParlour(np::Engine& engine, GameContent& content) {
 
     np::GameObject& customerSpawn = Place(engine, "CustomerSpawnPoint", kCustomerSeat, kCustomerFacing);
     np::GameObject& toolSpawn = Place(engine, "ToolSpawnPoint", kToolSpawn);
-    // The polish brush turns to point at the customer's side of the table, wherever it is dragged.
-    Place(engine, "ToolGlobalTarget", {1.3f, 9.8f, -4.0f}).SetTag(Enums::Tags::ToolGlobalTarget);
     auto* hud = UI::BuildGamePlayHud(engine, content.colors.get());
     // The rewarded videos of this build: the offline sponsored break.
     UI::BuildSponsoredBreak(engine);
