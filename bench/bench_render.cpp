@@ -24,6 +24,7 @@
 #include "app/autoplay/auto_player.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "bench_game_session.h"
 #include "platform/engine.h"
 #include "platform/events/event_trace.h"
 #include "platform/scene/game_object.h"
@@ -400,22 +401,7 @@ BENCHMARK(BM_RenderFrame_Parlour300)
     ->UseRealTime()
     ->MinTime(2.0);
 
-// Starts the real game headless for a benchmark, with its store in a folder of its own;
-// false (the benchmark skipped with the reason) when it cannot start.
-bool StartGame(benchmark::State& state, std::uint32_t seed, const char* tag, App::Options& options,
-               App::GameSession& session) {
-    options.headless = true;
-    options.seed = seed;
-    options.dataDir = (std::filesystem::temp_directory_path() /
-                       ("np-bench-" + std::string(tag) + "-" + std::to_string(::getpid())))
-                          .string();
-    std::string error;
-    if (session.Start(options, App::ResolveContentDir(options, App::ExecutablePath("np_bench")), &error) != 0) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    return true;
-}
+using BenchSupport::StartGame;
 
 // The game's render settings at a render scale given in percent; NP_BENCH_NO_SHADOWS,
 // NP_BENCH_NO_STILL_VIEW and NP_BENCH_NO_MOTION_SCALE switch those off to measure what they

@@ -13,6 +13,7 @@
 #include "app/autoplay/auto_player.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "bench_game_session.h"
 #include "game_flow/game_manager/game_manager.h"
 #include "game_core/hubs/ui_manager.h"
 #include "nail_model/nail_art_state_manager.h"
@@ -25,15 +26,8 @@ constexpr double kStep = 1.0 / 60.0;
 void BM_ShapeSwapFrame(benchmark::State& state) {
     const bool swap = state.range(0) == 1;
     App::Options options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = (std::filesystem::temp_directory_path() / ("np-bench-shape-" + std::to_string(::getpid()))).string();
     App::GameSession session;
-    std::string error;
-    if (session.Start(options, App::ResolveContentDir(options, App::ExecutablePath("np_bench")), &error) != 0) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!BenchSupport::StartGame(state, 1, "shape", options, session)) return;
     // The built-in player takes the first treatment's tool and works the nails with it.
     App::AutoPlayer player(session.engine(), session.pointer(), 1);
     for (int frame = 0; frame < 60 * 12; ++frame) {

@@ -11,6 +11,7 @@
 #include "app/autoplay/auto_player.h"
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "bench_game_session.h"
 #include "interaction/interactable_entity.h"
 #include "platform/engine.h"
 #include "platform/paint/paint_between_two_points.h"
@@ -38,15 +39,8 @@ bool Working(np::Engine& engine) {
 template <class Tool>
 void BM_TreatmentFrame(benchmark::State& state) {
     App::Options options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = (std::filesystem::temp_directory_path() / ("np-bench-treat-" + std::to_string(::getpid()))).string();
     App::GameSession session;
-    std::string error;
-    if (session.Start(options, App::ResolveContentDir(options, App::ExecutablePath("np_bench")), &error) != 0) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!BenchSupport::StartGame(state, 1, "treat", options, session)) return;
     App::AutoPlayer player(session.engine(), session.pointer(), 1);
     // Play until the tool has been at work for half a second.
     int working = 0;
